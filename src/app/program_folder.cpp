@@ -1,0 +1,45 @@
+#include "app/program_folder.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "base/error.h"
+
+namespace tarnbeck {
+namespace {
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+std::string EnsureFolder(const std::filesystem::path& folder) {
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!std::filesystem::is_directory(folder))
+    throw TarnbeckError("Cannot create the folder \"" + folder.string() + "\". " + error.message());
+  return WithSlash(folder.string());
+}
+
+}  // namespace
+
+std::string ProgramFolder(const std::string& executablePath) {
+  if (const char* home = std::getenv("TARNBECK_HOME"); home != nullptr && *home != '\0')
+    return EnsureFolder(home);
+
+  std::error_code error;
+  const std::filesystem::path exeFolder = std::filesystem::canonical(executablePath, error).parent_path();
+  if (!error && std::filesystem::exists(exeFolder / "SearchEngines.txt") &&
+      access(exeFolder.c_str(), W_OK) == 0)
+    return WithSlash(exeFolder.string());
+
+  const char* userHome = std::getenv("HOME");
+  if (userHome == nullptr || *userHome == '\0')
+    throw TarnbeckError("Neither TARNBECK_HOME nor HOME is set: no folder for the program's files.");
+  return EnsureFolder(std::filesystem::path(userHome) / ".local/share/tarnbeck");
+}
+
+}  // namespace tarnbeck

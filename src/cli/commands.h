@@ -1,0 +1,15 @@
+// The commands of tarnbeck-cli. Each returns the process exit code.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tarnbeck::cli {
+
+struct TCommandContext {
+  std::string ExecutablePath;
+};
+
+int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> args);
+
+}  // namespace tarnbeck::cli

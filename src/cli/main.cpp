@@ -1,0 +1,60 @@
+// tarnbeck-cli: the engine for scripts, cron jobs and headless machines.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "cli/commands.h"
+#include "cli/options.h"
+
+namespace {
+
+using tarnbeck::cli::TCommandContext;
+
+struct TCommand {
+  const char* Name;
+  int (*Run)(const TCommandContext&, std::vector<std::string>);
+  const char* Usage;
+};
+
+const TCommand kCommands[] = {
+    {"analyze", tarnbeck::cli::AnalyzeCommand,
+     "analyze [--domain D] [--default-page P] [--timezone N] [--period all|hours:N|days:N|"
+     "from:YYYY-MM-DD:to:YYYY-MM-DD] [--exclude-ext gif,jpg] LOG..."},
+};
+
+void PrintUsage(std::FILE* out) {
+  std::fprintf(out, "usage: tarnbeck-cli COMMAND [OPTIONS]\n\ncommands:\n");
+  for (const TCommand& command : kCommands) std::fprintf(out, "  %s\n", command.Usage);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    PrintUsage(stderr);
+    return 2;
+  }
+  const std::string name = argv[1];
+  if (name == "--help" || name == "-h" || name == "help") {
+    PrintUsage(stdout);
+    return 0;
+  }
+  for (const TCommand& command : kCommands) {
+    if (name != command.Name) continue;
+    try {
+      return command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const tarnbeck::cli::UsageError& error) {
+      std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name, error.what(),
+                   command.Usage);
+      return 2;
+    } catch (const std::exception& error) {
+      std::fprintf(stderr, "tarnbeck-cli %s: %s\n", command.Name, error.what());
+      return 1;
+    }
+  }
+  std::fprintf(stderr, "tarnbeck-cli: unknown command \"%s\"\n", name.c_str());
+  PrintUsage(stderr);
+  return 2;
+}

@@ -1,0 +1,172 @@
+// TLogAnalyzer: a loaded report. It owns the request store, the string pools, the host-name cache
+// and the load totals, and reads log files into the store (parser, period, exclusion, filters,
+// visit numbering). Report builders read it.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/locale.h"
+#include "core/hash_string_list.h"
+#include "core/host_name_cache.h"
+#include "core/log_filter.h"
+#include "core/log_request.h"
+#include "core/request_store.h"
+
+namespace tarnbeck {
+
+class TLineReader;
+
+// The report period as the report definition holds it.
+struct TReportPeriod {
+  uint8_t DateSelection = 0;  // 0 all data, 1 from/to, 2 last hours, 3 last days
+  double FromDate = 0;
+  double ToDate = 0;
+  int LastHoures = 0;
+  int LastDays = 0;
+};
+
+// Where the loader reports its progress: at most 25 steps per file.
+class TProgressSink {
+ public:
+  virtual ~TProgressSink() = default;
+  virtual void SetMax(int max) = 0;
+  virtual void SetPosition(int position) = 0;
+};
+
+enum TSortKey { kSortHost = 1, kSortUser = 3, kSortTime = 4, kSortUrl = 5, kSortStatus = 6,
+                kSortBytes = 7, kSortReferrer = 8, kSortAgent = 9, kSortVisit = 10 };
+
+// Field codes of a W3C "#Fields:" directive.
+enum TW3CField : uint8_t { kW3COther = 0, kW3CHost = 1, kW3CUser = 2, kW3CDateOnly = 3, kW3CTimeOnly = 4,
+                           kW3CDateTime = 5, kW3CTarget = 6, kW3CMethod = 7, kW3CVersion = 8,
+                           kW3CStatus = 9, kW3CBytes = 10, kW3CReferrer = 11, kW3CAgent = 12 };
+
+struct TW3CFieldMap {
+  static constexpr int kMaxFields = 64;
+  std::array<uint8_t, kMaxFields> Codes{};
+  int Count = 0;
+};
+
+// The time zone option's value that means "use the zone written in each line".
+constexpr int kTimeZoneFromFiles = -100;
+
+// UTC minus local standard time in minutes, from the TZ environment (daylight saving not applied).
+int StandardTimeBiasMinutes();
+
+// The date-time of an NCSA date field ("10/Oct/2000:13:55:36 -0700"), 0 when it cannot be read.
+// timeZoneOffset is in days, or kTimeZoneFromFiles for the zone written in the field.
+double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes);
+
+class TLogAnalyzer {
+ public:
+  explicit TLogAnalyzer(std::string dataDir);
+  TLogAnalyzer(const TLogAnalyzer&) = delete;
+  TLogAnalyzer& operator=(const TLogAnalyzer&) = delete;
+
+  // Load settings, set by the owner before loading.
+  void SetTimeZone(int hours);
+  std::string Domain;
+  std::string DefaultPage;
+  bool SkipSingleHitTracking = true;
+  TReportPeriod Period;
+  std::vector<TFilterData> ReportFilters;  // the report's enabled filters, in table order
+  // When set, used instead of "GlobalExclude.txt" (extensions without dot).
+  bool ExcludeOverrideSet = false;
+  std::vector<std::string> ExcludeOverride;
+  int StandardBiasMinutes;  // UTC minus local standard time, in minutes
+
+  // Loading.
+  void Reset();
+  void LoadFile(const std::string& path, uint8_t formatCode);
+  void FinishLoad();
+  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
+  bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+  void BindProgress(TProgressSink* sink) { progress_ = sink; }
+  int32_t AssignVisit(int32_t host, double time);
+  void PurgeVisitTrackers(double time);
+  void SortRequests(int first, int last, int key);
+
+  // Parsing (the line is the store's scratch slot's source; it may be changed in place).
+  bool ParseLine(char* line, size_t length);
+  double ParseLogDate(std::string_view field) const;
+  void ReadW3CHeader(const std::string& path);
+  std::string RebuildW3CLine(std::string_view line) const;
+  void RebuildW3CLineInto(std::string_view line, std::string& out) const;
+  const TW3CFieldMap& W3CFieldMap() const { return w3cMap_; }
+
+  bool IsExcluded(std::string_view target) const;
+  bool FilterMatches(const TFilterData& filter, const TLogRequest& request) const;
+  std::string RequestFieldText(int column, size_t index, const Locale& locale = Locale::C()) const;
+
+  // The store and its pools.
+  TLogRequestArray Requests;
+  int32_t RequestCount = 0;
+  int32_t Capacity = 0;
+  THashStringList HostPool{8000};
+  THashStringList UrlPool{500};
+  THashStringList ReferrerPool{2000};
+  THashStringList UserPool{25};
+  THashStringList AgentPool{1000};
+  THostNameCache HostNames;
+  const std::string DataDir;  // with a trailing separator
+
+  // Load totals.
+  double FirstTime = 100000.0;
+  double LastTime = 0;
+  double TotalBytes = 0;
+  int32_t NotModifiedCount = 0;
+  int32_t PartialCount = 0;
+  int32_t ClientErrorCount = 0;
+  int32_t NextVisit = 0;
+  int32_t MaxFilterRows = 1000;
+
+  // Period state of the file being loaded.
+  uint8_t FormatCode = 0;
+  uint8_t DateSelection = 0;
+  double FromDate = 0;
+  double ToDate = 0;
+  double PeriodStart = 0;
+  double TimeZoneOffset = kTimeZoneFromFiles;
+
+ private:
+  struct TExcludeEntry {
+    uint16_t Hash;
+    std::string Text;
+  };
+  struct TVisitTracker {
+    int32_t Visit = 0;
+    double LastTime = 0;
+    bool Active = false;
+  };
+  struct TExpiry {
+    double LastTime;
+    int32_t Host;
+    bool operator>(const TExpiry& other) const { return LastTime > other.LastTime; }
+  };
+
+  void CommitRequest();
+  void LastLinePass(TLineReader& reader);
+  void LoadExcludeList();
+  void EnsureCapacity(int32_t capacity);
+  void ClearVisitTrackers();
+  void CompactExpiries();
+
+  TW3CFieldMap w3cMap_;
+  std::string w3cLine_;     // reused buffer of the rebuilt W3C line
+  std::string rootTarget_;  // reused buffer of "/" plus the default page
+  std::vector<TExcludeEntry> excludeList_;
+  // Visit trackers, found by the host's dense pool number; expiries form a min-heap on last time
+  // (stale entries are skipped), so a purge only touches trackers that really expire.
+  std::vector<TVisitTracker> trackers_;
+  std::vector<TExpiry> expiries_;
+  size_t activeTrackers_ = 0;
+  std::atomic<bool> cancelled_{false};
+  TProgressSink* progress_ = nullptr;
+};
+
+}  // namespace tarnbeck

@@ -1,0 +1,211 @@
+#include "core/hash_string_list.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace tarnbeck {
+namespace {
+
+constexpr size_t kChunkSize = 64 * 1024;
+
+uint64_t Load64(const char* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+
+// A fast 64-bit string hash (word at a time, murmur finaliser) for the lookup index.
+uint64_t FastHash(std::string_view text) {
+  const uint64_t k = 0x9E3779B97F4A7C15ull;
+  uint64_t h = text.size() * k;
+  const char* p = text.data();
+  size_t n = text.size();
+  for (; n >= 8; n -= 8, p += 8) h = ((h << 5 | h >> 59) ^ Load64(p)) * k;
+  if (n > 0) {
+    uint64_t tail = 0;
+    std::memcpy(&tail, p, n);
+    h = ((h << 5 | h >> 59) ^ tail) * k;
+  }
+  h ^= h >> 33;
+  h *= 0xFF51AFD7ED558CCDull;
+  h ^= h >> 33;
+  return h;
+}
+
+}  // namespace
+
+uint16_t StrHash16(std::string_view text) {
+  uint16_t h = 0;
+  for (const char c : text) {
+    h = static_cast<uint16_t>(h << 5 | h >> 11);
+    h = static_cast<uint16_t>((h & 0xFF00) | ((h & 0xFF) ^ static_cast<uint8_t>(c)));
+  }
+  return h;
+}
+
+THashStringList::THashStringList(int homeSize) : home_(homeSize > 0 ? homeSize : 1) {
+  buckets_.assign(1024, Bucket{0, 0});
+}
+
+THashStringList::Text THashStringList::Copy(std::string_view text) {
+  const size_t need = text.size() + 1;
+  if (need > chunkLeft_) {
+    const size_t size = need > kChunkSize / 4 ? need : kChunkSize;
+    chunks_.push_back(std::make_unique<char[]>(size));
+    char* chunk = chunks_.back().get();
+    if (size == need) {  // a large string gets a chunk of its own; keep filling the current one
+      std::memcpy(chunk, text.data(), text.size());
+      chunk[text.size()] = '\0';
+      return {chunk, static_cast<uint32_t>(text.size())};
+    }
+    chunkPos_ = chunk;
+    chunkLeft_ = size;
+  }
+  char* copy = chunkPos_;
+  std::memcpy(copy, text.data(), text.size());
+  copy[text.size()] = '\0';
+  chunkPos_ += need;
+  chunkLeft_ -= need;
+  return {copy, static_cast<uint32_t>(text.size())};
+}
+
+int32_t THashStringList::Intern(std::string_view text) {
+  if (text.empty()) return 0;
+  const uint32_t hash = static_cast<uint32_t>(FastHash(text));
+  const Bucket& bucket = buckets_[FindBucket(text, hash)];
+  if (bucket.Index != 0) return bucket.Index;
+
+  // A new string: the rules decide where it goes.
+  const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
+  int32_t index;
+  if (k != 0 && home_[k].Data == nullptr) {
+    home_[k] = Copy(text);
+    index = k;
+  } else {
+    overflow_.push_back({Copy(text), k});
+    index = -static_cast<int32_t>(overflow_.size());
+  }
+  IndexSet(text, index);
+  return index;
+}
+
+std::string_view THashStringList::Get(int32_t index) const {
+  if (index > 0) {
+    if (static_cast<size_t>(index) >= home_.size()) throw std::out_of_range("string index out of range");
+    return home_[index].View();
+  }
+  if (index == 0) return {};
+  const size_t p = static_cast<size_t>(-(index + 1));
+  if (p >= overflow_.size()) throw std::out_of_range("string index out of range");
+  return overflow_[p].Value.View();
+}
+
+std::string_view THashStringList::TextOf(int32_t index) const {
+  return index > 0 ? home_[index].View() : overflow_[static_cast<size_t>(-(index + 1))].Value.View();
+}
+
+int32_t THashStringList::HomeOf(int32_t index) const {
+  return index > 0 ? index : overflow_[static_cast<size_t>(-(index + 1))].Home;
+}
+
+int32_t THashStringList::FindByRules(std::string_view text) const {
+  const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
+  if (k != 0 && home_[k].View() == text) return k;
+  for (size_t p = 0; p < overflow_.size(); ++p)
+    if (overflow_[p].Home == k && overflow_[p].Value.View() == text) return -static_cast<int32_t>(p + 1);
+  return 0;
+}
+
+void THashStringList::Put(int32_t index, std::string_view text) {
+  if (index == 0) throw std::out_of_range("string index out of range");
+  const std::string_view old = Get(index);  // stays valid: pool copies live until Clear
+  if (old == text) return;
+
+  // The old text loses this entry; another entry may hold it only after earlier duplicating Puts.
+  const bool oldIndexedHere = buckets_[FindBucket(old, static_cast<uint32_t>(FastHash(old)))].Index == index;
+  if (oldIndexedHere) IndexErase(old);
+  const Text copy = Copy(text);
+  if (index > 0)
+    home_[index] = copy;
+  else
+    overflow_[static_cast<size_t>(-(index + 1))].Value = copy;
+  if (oldIndexedHere && putDuplicates_) {
+    const int32_t next = FindByRules(old);
+    if (next != 0) IndexSet(old, next);
+  }
+
+  if (text.empty()) return;  // the empty string is always index 0
+  // The entry is found under its new text only when the text's home slot is the entry's own.
+  const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
+  if (HomeOf(index) != k) return;
+  const Bucket& bucket = buckets_[FindBucket(text, static_cast<uint32_t>(FastHash(text)))];
+  if (bucket.Index == 0) {
+    IndexSet(text, index);
+    return;
+  }
+  // Two entries now hold the text; the rules prefer the home slot, then the earlier overflow entry.
+  putDuplicates_ = true;
+  const int32_t current = bucket.Index;
+  const bool newWins = current < 0 && (index > 0 || index > current);
+  if (newWins) IndexSet(text, index);
+}
+
+void THashStringList::Clear() {
+  for (Text& slot : home_) slot = Text{};
+  overflow_.clear();
+  overflow_.shrink_to_fit();
+  chunks_.clear();
+  chunkPos_ = nullptr;
+  chunkLeft_ = 0;
+  buckets_.assign(1024, Bucket{0, 0});
+  bucketsUsed_ = 0;
+  putDuplicates_ = false;
+}
+
+size_t THashStringList::FindBucket(std::string_view text, uint32_t hash) const {
+  const size_t mask = buckets_.size() - 1;
+  for (size_t i = hash & mask;; i = (i + 1) & mask) {
+    const Bucket& bucket = buckets_[i];
+    if (bucket.Index == 0) return i;
+    if (bucket.Hash == hash && TextOf(bucket.Index) == text) return i;
+  }
+}
+
+void THashStringList::IndexSet(std::string_view text, int32_t index) {
+  const uint32_t hash = static_cast<uint32_t>(FastHash(text));
+  Bucket& bucket = buckets_[FindBucket(text, hash)];
+  if (bucket.Index == 0) ++bucketsUsed_;
+  bucket = {hash, index};
+  if (bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
+}
+
+void THashStringList::IndexErase(std::string_view text) {
+  const size_t mask = buckets_.size() - 1;
+  size_t hole = FindBucket(text, static_cast<uint32_t>(FastHash(text)));
+  if (buckets_[hole].Index == 0) return;
+  buckets_[hole] = {0, 0};
+  --bucketsUsed_;
+  // Backward-shift deletion keeps every remaining key reachable from its first bucket.
+  for (size_t i = (hole + 1) & mask; buckets_[i].Index != 0; i = (i + 1) & mask) {
+    const size_t ideal = buckets_[i].Hash & mask;
+    const bool reachable = (i > hole) ? (ideal > hole && ideal <= i) : (ideal > hole || ideal <= i);
+    if (reachable) continue;
+    buckets_[hole] = buckets_[i];
+    buckets_[i] = {0, 0};
+    hole = i;
+  }
+}
+
+void THashStringList::GrowIndex() {
+  std::vector<Bucket> old(buckets_.size() * 2, Bucket{0, 0});
+  old.swap(buckets_);
+  const size_t mask = buckets_.size() - 1;
+  for (const Bucket& bucket : old) {
+    if (bucket.Index == 0) continue;
+    size_t i = bucket.Hash & mask;
+    while (buckets_[i].Index != 0) i = (i + 1) & mask;
+    buckets_[i] = bucket;
+  }
+}
+
+}  // namespace tarnbeck

@@ -1,0 +1,97 @@
+#include "core/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "base/error.h"
+
+namespace tarnbeck {
+
+TLineReader::TLineReader(const std::string& path, size_t bufferSize)
+    : path_(path), buffer_(bufferSize < 4 * kMaxLine ? 4 * kMaxLine : bufferSize) {
+  fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info {};
+  if (fd_ < 0 || ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
+    const int error = fd_ < 0 ? errno : EISDIR;
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    throw TarnbeckError("Cannot open file \"" + path + "\". " + std::strerror(error));
+  }
+  fileSize_ = static_cast<uint64_t>(info.st_size);
+}
+
+TLineReader::~TLineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void TLineReader::Seek(uint64_t offset) {
+  if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0)
+    throw TarnbeckError("Cannot read file \"" + path_ + "\". " + std::strerror(errno));
+  bufferOffset_ = offset;
+  pos_ = end_ = 0;
+  eof_ = false;
+}
+
+bool TLineReader::Refill() {
+  if (eof_) return false;
+  if (pos_ > 0) {
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    bufferOffset_ += pos_;
+    end_ -= pos_;
+    pos_ = 0;
+  }
+  size_t added = 0;
+  while (end_ < buffer_.size()) {
+    const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw TarnbeckError("Cannot read file \"" + path_ + "\". " + std::strerror(errno));
+    }
+    if (n == 0) {
+      eof_ = true;
+      break;
+    }
+    end_ += static_cast<size_t>(n);
+    added += static_cast<size_t>(n);
+  }
+  return added > 0;
+}
+
+bool TLineReader::Next(char*& line, size_t& length) {
+  for (;;) {
+    char* start = buffer_.data() + pos_;
+    const size_t available = end_ - pos_;
+    const size_t window = available < kMaxLine ? available : kMaxLine;
+    char* lf = static_cast<char*>(std::memchr(start, '\n', window));
+    const size_t crLimit = lf != nullptr ? static_cast<size_t>(lf - start) : window;
+    char* cr = static_cast<char*>(std::memchr(start, '\r', crLimit));
+    char* brk = cr != nullptr ? cr : lf;
+    if (brk != nullptr) {
+      // A CR at the very end of the buffer may be followed by its LF in the next read.
+      if (*brk == '\r' && brk + 1 == buffer_.data() + end_ && !eof_ && Refill()) continue;
+      line = start;
+      length = static_cast<size_t>(brk - start);
+      pos_ += length + 1;
+      if (*brk == '\r' && pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      return true;
+    }
+    if (window == kMaxLine) {  // no break within 8000 bytes: a piece of a long line
+      line = start;
+      length = kMaxLine;
+      pos_ += kMaxLine;
+      return true;
+    }
+    if (!eof_ && Refill()) continue;
+    if (available == 0) return false;
+    line = start;
+    length = available;
+    pos_ = end_;
+    return true;
+  }
+}
+
+}  // namespace tarnbeck

@@ -1,0 +1,43 @@
+// Reads a file as lines. A line ends at CR, LF or CR LF; the break is not part of the line.
+// A line longer than 8000 bytes is handed out in pieces of 8000 bytes, and the bytes after the
+// last break form the last line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnbeck {
+
+class TLineReader {
+ public:
+  static constexpr size_t kMaxLine = 8000;
+
+  // Opens path for reading; throws TarnbeckError when it cannot be opened.
+  explicit TLineReader(const std::string& path, size_t bufferSize = 1 << 20);
+  TLineReader(const TLineReader&) = delete;
+  TLineReader& operator=(const TLineReader&) = delete;
+  ~TLineReader();
+
+  // The next line, writable in place until the next call; false at the end of the file.
+  bool Next(char*& line, size_t& length);
+  // Starts reading again at a byte offset of the file.
+  void Seek(uint64_t offset);
+  // Offset in the file just past the last line handed out (and its break).
+  uint64_t Position() const { return bufferOffset_ + pos_; }
+  uint64_t FileSize() const { return fileSize_; }
+
+ private:
+  bool Refill();  // false when nothing more could be read
+
+  int fd_ = -1;
+  std::string path_;
+  uint64_t fileSize_ = 0;
+  std::vector<char> buffer_;
+  size_t pos_ = 0;  // first unread byte
+  size_t end_ = 0;  // one past the last valid byte
+  uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+  bool eof_ = false;
+};
+
+}  // namespace tarnbeck

@@ -1,0 +1,172 @@
+// Loading one log file into the request store, and the store's reset.
+#include <filesystem>
+
+#include "base/error.h"
+#include "core/analyze_log.h"
+#include "core/line_reader.h"
+
+namespace tarnbeck {
+namespace {
+
+constexpr int kProgressSteps = 25;
+constexpr uint64_t kTailBytes = 8000;
+
+}  // namespace
+
+void TLogAnalyzer::Reset() {
+  Requests.Resize(0);
+  Capacity = RequestCount = 0;
+  excludeList_.clear();
+  UrlPool.Clear();
+  ReferrerPool.Clear();
+  UserPool.Clear();
+  AgentPool.Clear();
+  FirstTime = 100000.0;
+  LastTime = 0;
+  MaxFilterRows = 1000;
+  ClearVisitTrackers();
+  NextVisit = 0;
+  TotalBytes = 0;
+  NotModifiedCount = PartialCount = ClientErrorCount = 0;
+}
+
+void TLogAnalyzer::EnsureCapacity(int32_t capacity) {
+  Capacity = capacity;
+  Requests.Resize(static_cast<size_t>(Capacity));
+}
+
+void TLogAnalyzer::CommitRequest() {
+  const TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
+  if (request.Time > 0 && request.Time < FirstTime) FirstTime = request.Time;
+  if (request.Time > LastTime) LastTime = request.Time;
+  TotalBytes += request.Bytes;
+  if (request.Status == 304)
+    ++NotModifiedCount;
+  else if (request.Status == 206)
+    ++PartialCount;
+  else if (request.Status >= 400 && request.Status <= 499)
+    ++ClientErrorCount;
+  const int32_t visit = AssignVisit(request.Host, request.Time);
+  Requests[static_cast<size_t>(RequestCount)].Visit = visit;
+  if (++RequestCount >= Capacity) EnsureCapacity(Capacity + 20000);
+}
+
+void TLogAnalyzer::LoadExcludeList() {
+  excludeList_.clear();
+  if (ExcludeOverrideSet) {
+    for (const std::string& extension : ExcludeOverride)
+      if (!extension.empty()) excludeList_.push_back({StrHash16(extension), extension});
+    return;
+  }
+  const std::string path = DataDir + "GlobalExclude.txt";
+  if (!std::filesystem::is_regular_file(path)) return;
+  TLineReader reader(path);
+  char* line;
+  size_t length;
+  while (reader.Next(line, length))
+    if (length > 0) excludeList_.push_back({StrHash16({line, length}), std::string(line, length)});
+}
+
+// Parses the newest line of the file before the body is read, so that a last-hours or last-days
+// period can count back from it. The tail is read on its own (for W3C logs independently of the
+// header); blank lines and W3C directives at the end are passed over.
+void TLogAnalyzer::LastLinePass(TLineReader& reader) {
+  const uint64_t size = reader.FileSize();
+  const uint64_t tailStart = size > kTailBytes ? size - kTailBytes : 0;
+  reader.Seek(tailStart);
+  std::string candidate;
+  bool found = false;
+  int lines = 0;
+  char* line;
+  size_t length;
+  while (reader.Next(line, length)) {
+    const bool mayBeCut = lines++ == 0 && tailStart > 0;
+    if (length == 0 || mayBeCut || (FormatCode == kFormatW3C && line[0] == '#')) continue;
+    candidate.assign(line, length);
+    found = true;
+  }
+  if (lines < 2 || !found) return;
+
+  if (FormatCode == kFormatW3C) {
+    RebuildW3CLineInto(candidate, w3cLine_);
+    candidate = w3cLine_;
+  }
+  ParseLine(candidate.data(), candidate.size());
+  const double time = Requests[static_cast<size_t>(RequestCount)].Time;
+  if (time > LastTime) LastTime = time;
+
+  DateSelection = Period.DateSelection;
+  FromDate = WholeDays(Period.FromDate);
+  ToDate = WholeDays(Period.ToDate);
+  PeriodStart = DateSelection == 3 ? LastTime - Period.LastDays : LastTime - Period.LastHoures / 24.0;
+  PurgeVisitTrackers(10000000.0);
+}
+
+void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode) {
+  FormatCode = formatCode;
+  HostNames.Read(DataDir + "DNSData.hld", Today());
+  excludeList_.clear();
+  FromDate = ToDate = 0;
+  cancelled_.store(false, std::memory_order_relaxed);
+
+  TLineReader reader(path);
+  const uint64_t step = reader.FileSize() / kProgressSteps;
+  uint64_t nextMark = step;
+  int bar = 0;
+  if (progress_ != nullptr) {
+    progress_->SetMax(kProgressSteps);
+    progress_->SetPosition(0);
+  }
+
+  EnsureCapacity(Capacity + 100);
+  DateSelection = 0;
+  if (FormatCode == kFormatW3C) ReadW3CHeader(path);
+
+  // Whatever leaves the body, the store ends trimmed to its requests.
+  struct TrimOnExit {
+    TLogAnalyzer& self;
+    ~TrimOnExit() {
+      self.Capacity = self.RequestCount;
+      self.Requests.Resize(static_cast<size_t>(self.RequestCount));
+      self.excludeList_.clear();
+    }
+  } trim{*this};
+
+  LastLinePass(reader);
+  LoadExcludeList();
+  std::vector<TFilterData> filters = ReportFilters;
+  for (TFilterData& filter : filters) PrepareFilter(filter);
+
+  reader.Seek(0);
+  char* line;
+  size_t length;
+  while (reader.Next(line, length)) {
+    if (reader.Position() > nextMark && bar < kProgressSteps) {
+      nextMark += step;
+      if (progress_ != nullptr) progress_->SetPosition(++bar);
+    }
+    if (Cancelled()) break;
+    if (length == 0) continue;
+    if (FormatCode == kFormatW3C) {
+      if (line[0] == '#') continue;
+      RebuildW3CLineInto({line, length}, w3cLine_);
+      line = w3cLine_.data();
+      length = w3cLine_.size();
+    }
+    if (!ParseLine(line, length)) continue;
+    bool passes = true;
+    for (const TFilterData& filter : filters) {
+      if (!FilterMatches(filter, Requests[static_cast<size_t>(RequestCount)])) {
+        passes = false;
+        break;
+      }
+    }
+    if (passes) CommitRequest();
+  }
+
+  if (DateSelection == 1) LastTime = ToDate;
+  if (LastTime <= 0) LastTime = FirstTime + 30;
+  if (progress_ != nullptr) progress_->SetPosition(kProgressSteps);
+}
+
+}  // namespace tarnbeck

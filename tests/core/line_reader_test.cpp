@@ -1,0 +1,78 @@
+#include "core/line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+std::vector<std::string> ReadAll(const std::string& path, size_t bufferSize = 1 << 20) {
+  TLineReader reader(path, bufferSize);
+  std::vector<std::string> lines;
+  char* line;
+  size_t length;
+  while (reader.Next(line, length)) lines.emplace_back(line, length);
+  return lines;
+}
+
+TEST(LineReader, LineBreaks) {
+  test::TTempDir dir;
+  const std::vector<std::string> expected = {"one", "two", "", "three"};
+  EXPECT_EQ(ReadAll(dir.Write("lf", "one\ntwo\n\nthree\n")), expected);
+  EXPECT_EQ(ReadAll(dir.Write("crlf", "one\r\ntwo\r\n\r\nthree\r\n")), expected);
+  EXPECT_EQ(ReadAll(dir.Write("cr", "one\rtwo\r\rthree")), expected);
+  EXPECT_EQ(ReadAll(dir.Write("empty", "")), std::vector<std::string>{});
+  EXPECT_EQ(ReadAll(dir.Write("lfcr", "a\n\rb")), (std::vector<std::string>{"a", "", "b"}));
+}
+
+TEST(LineReader, LongLinesComeInPiecesOf8000) {
+  test::TTempDir dir;
+  const std::string path = dir.Write("long", std::string(20000, 'x') + "\nshort");
+  const std::vector<std::string> lines = ReadAll(path);
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].size(), 8000u);
+  EXPECT_EQ(lines[1].size(), 8000u);
+  EXPECT_EQ(lines[2].size(), 4000u);
+  EXPECT_EQ(lines[3], "short");
+  // A line of exactly 8000 bytes is followed by the empty rest of its line.
+  EXPECT_EQ(ReadAll(dir.Write("exact", std::string(8000, 'y') + "\nz")).size(), 3u);
+}
+
+TEST(LineReader, BreaksAcrossBufferRefills) {
+  test::TTempDir dir;
+  std::string content;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3000; ++i) {
+    expected.push_back("line " + std::to_string(i) + std::string(static_cast<size_t>(i % 37), '.'));
+    content += expected.back() + (i % 3 == 0 ? "\r\n" : "\n");
+  }
+  // The smallest buffer puts CR LF pairs across refills.
+  EXPECT_EQ(ReadAll(dir.Write("many", content), 1), expected);
+}
+
+TEST(LineReader, PositionAndSeek) {
+  test::TTempDir dir;
+  TLineReader reader(dir.Write("f", "abc\r\ndef\n"));
+  char* line;
+  size_t length;
+  ASSERT_TRUE(reader.Next(line, length));
+  EXPECT_EQ(reader.Position(), 5u);
+  reader.Seek(5);
+  ASSERT_TRUE(reader.Next(line, length));
+  EXPECT_EQ(std::string(line, length), "def");
+  EXPECT_FALSE(reader.Next(line, length));
+}
+
+TEST(LineReader, MissingFileThrows) {
+  EXPECT_THROW(TLineReader("/nonexistent/file.log"), TarnbeckError);
+  test::TTempDir dir;
+  EXPECT_THROW(TLineReader(dir.Dir()), TarnbeckError);
+}
+
+}  // namespace
+}  // namespace tarnbeck

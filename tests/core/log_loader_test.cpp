@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "base/error.h"
+#include "core/analyze_log.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+using test::At;
+using test::Combined;
+
+class LogLoader : public ::testing::Test {
+ protected:
+  LogLoader() : analyzer(dir.Dir()) {
+    analyzer.StandardBiasMinutes = 0;
+    analyzer.DefaultPage = "index.html";
+  }
+  void Load(const std::string& content, const std::string& name = "access.log") {
+    analyzer.LoadFile(dir.Write(name, content), kFormatNcsa);
+  }
+  std::string Host(size_t i) const { return std::string(analyzer.HostPool.Get(analyzer.Requests[i].Host)); }
+  std::vector<int> Visits() const {
+    std::vector<int> visits;
+    for (const TLogRequest& request : analyzer.Requests) visits.push_back(request.Visit);
+    return visits;
+  }
+
+  test::TTempDir dir;
+  TLogAnalyzer analyzer;
+};
+
+TEST_F(LogLoader, VisitsSplitAtGapsOfMoreThan30Minutes) {
+  Load(Combined("a", "10:00:00") + Combined("b", "10:10:00") + Combined("a", "10:20:00") +
+       Combined("a", "10:50:00") + Combined("a", "11:20:01"));
+  analyzer.FinishLoad();
+  ASSERT_EQ(analyzer.RequestCount, 5);
+  EXPECT_EQ(analyzer.NextVisit, 3);
+  // Grouped by visit, by time within a visit: a(0) a(0) b(1) a(2) a(3); an exact 30-minute gap continues.
+  EXPECT_EQ(Visits(), (std::vector<int>{0, 0, 0, 1, 2}));
+  EXPECT_EQ(Host(3), "b");
+}
+
+TEST_F(LogLoader, StoreIsOrderedByVisitThenTime) {
+  Load(Combined("a", "10:05:00") + Combined("b", "10:00:00") + Combined("a", "10:01:00") +
+       Combined("b", "09:59:00") + Combined("a", "10:00:00"));
+  analyzer.FinishLoad();
+  ASSERT_EQ(analyzer.RequestCount, 5);
+  EXPECT_EQ(Visits(), (std::vector<int>{0, 0, 0, 1, 1}));
+  for (size_t i = 1; i < 5; ++i) {
+    if (analyzer.Requests[i].Visit == analyzer.Requests[i - 1].Visit) {
+      EXPECT_LE(analyzer.Requests[i - 1].Time, analyzer.Requests[i].Time) << i;
+    }
+  }
+  EXPECT_EQ(SpanToMs(analyzer.FirstTime), SpanToMs(At(2000, 10, 10, 9, 59)));
+}
+
+TEST_F(LogLoader, SmallStoreIsStillOrderedByTimeWithinAVisit) {
+  Load(Combined("a", "10:05:00") + Combined("a", "10:00:00"));
+  analyzer.FinishLoad();
+  EXPECT_LT(analyzer.Requests[0].Time, analyzer.Requests[1].Time);
+}
+
+TEST_F(LogLoader, VisitsDoNotContinueIntoTheNextFile) {
+  Load(Combined("h", "23:40:00") + Combined("h", "23:50:00"), "first.log");
+  Load(Combined("h", "00:05:00", "/a.html", 200, "11") + Combined("x", "00:06:00", "/a.html", 200, "11"),
+       "second.log");
+  analyzer.FinishLoad();
+  EXPECT_EQ(analyzer.NextVisit, 3);
+}
+
+// The purge that runs while NextVisit is a multiple of 100 drops trackers idle for over 30 minutes,
+// so a later line with an earlier time of that host starts a new visit.
+TEST_F(LogLoader, PurgeAtEveryHundredthVisitChangesOutOfOrderLogs) {
+  for (const int others : {98, 99}) {
+    std::string log = Combined("late", "10:00:00");
+    for (int i = 0; i < others; ++i) log += Combined("h" + std::to_string(i), "11:00:00");
+    log += Combined("late", "10:10:00");
+    analyzer.Reset();
+    Load(log);
+    const int lastVisit = analyzer.Requests[static_cast<size_t>(analyzer.RequestCount) - 1].Visit;
+    if (others == 99)
+      EXPECT_EQ(lastVisit, 100) << "tracker purged at visit 100";
+    else
+      EXPECT_EQ(lastVisit, 0) << "no purge yet: the visit continues";
+  }
+}
+
+TEST_F(LogLoader, TotalsAndStatusCounters) {
+  Load(Combined("a", "10:00:00", "/a", 304) + Combined("a", "10:00:01", "/a", 206) +
+       Combined("a", "10:00:02", "/a", 404) + Combined("a", "10:00:03", "/a", 499) +
+       Combined("a", "10:00:04", "/a", 500) + "garbage line\n\n");
+  EXPECT_EQ(analyzer.RequestCount, 5);
+  EXPECT_EQ(analyzer.NotModifiedCount, 1);
+  EXPECT_EQ(analyzer.PartialCount, 1);
+  EXPECT_EQ(analyzer.ClientErrorCount, 2);
+  EXPECT_EQ(analyzer.TotalBytes, 500);
+  EXPECT_EQ(analyzer.Requests.size(), 5u) << "trimmed to the requests after the file";
+  EXPECT_EQ(analyzer.Capacity, 5);
+}
+
+TEST_F(LogLoader, EmptyStoreSentinels) {
+  Load("not a log line\n");
+  EXPECT_EQ(analyzer.RequestCount, 0);
+  EXPECT_EQ(analyzer.FirstTime, 100000.0);
+  EXPECT_EQ(analyzer.LastTime, 100030.0);
+  analyzer.FinishLoad();
+  EXPECT_EQ(analyzer.NextVisit, 0);
+}
+
+TEST_F(LogLoader, ResetKeepsHostsOnly) {
+  Load(Combined("a", "10:00:00"));
+  const int32_t host = analyzer.Requests[0].Host;
+  const int32_t agent = analyzer.Requests[0].Agent;
+  analyzer.Reset();
+  EXPECT_EQ(analyzer.RequestCount, 0);
+  EXPECT_EQ(analyzer.FirstTime, 100000.0);
+  EXPECT_EQ(analyzer.HostPool.Get(host), "a");
+  if (agent > 0)
+    EXPECT_EQ(analyzer.AgentPool.Get(agent), "");
+  else
+    EXPECT_THROW(analyzer.AgentPool.Get(agent), std::out_of_range);
+}
+
+class Periods : public LogLoader {
+ protected:
+  // Four days of lines, one at noon each day, the newest at 12:00 on the 13th.
+  std::string FourDays() {
+    std::string log;
+    for (int day = 10; day <= 13; ++day) log += Combined("h" + std::to_string(day), "12:00:00", "/a", 200, std::to_string(day));
+    return log;
+  }
+};
+
+TEST_F(Periods, TheFourKinds) {
+  const struct {
+    TReportPeriod Period;
+    int Requests;
+  } cases[] = {
+      {{}, 4},
+      {{.DateSelection = 1, .FromDate = At(2000, 10, 11, 9), .ToDate = At(2000, 10, 12)}, 2},
+      {{.DateSelection = 2, .LastHoures = 24}, 2},  // the 12th at noon is exactly 24 hours back
+      {{.DateSelection = 3, .LastDays = 2}, 3},
+  };
+  for (const auto& c : cases) {
+    analyzer.Reset();
+    analyzer.Period = c.Period;
+    Load(FourDays());
+    EXPECT_EQ(analyzer.RequestCount, c.Requests) << "DateSelection " << int(c.Period.DateSelection);
+  }
+}
+
+TEST_F(Periods, FromToLeavesLastTimeAtThePeriodsLastDay) {
+  analyzer.Period = {.DateSelection = 1, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 12, 18)};
+  Load(FourDays());
+  EXPECT_EQ(analyzer.LastTime, At(2000, 10, 12));
+}
+
+TEST_F(Periods, ASingleLineFileGetsNoPeriod) {
+  analyzer.Period = {.DateSelection = 1, .FromDate = At(2001, 1, 1), .ToDate = At(2001, 1, 2)};
+  Load(Combined("a", "10:00:00"));
+  EXPECT_EQ(analyzer.RequestCount, 1);
+}
+
+TEST_F(Periods, TrailingBlankLinesDoNotHideTheLastLine) {
+  analyzer.Period = {.DateSelection = 2, .LastHoures = 1};
+  Load(FourDays() + "\n\n\n");
+  EXPECT_EQ(analyzer.RequestCount, 1);
+}
+
+TEST_F(Periods, LastLineOfALongFileIsFoundInItsTail) {
+  std::string log;
+  for (int i = 0; i < 500; ++i) log += Combined("old", "01:00:00", "/a", 200, "10");
+  log += Combined("new", "12:00:00", "/a", 200, "13");
+  analyzer.Period = {.DateSelection = 3, .LastDays = 1};
+  Load(log);
+  EXPECT_EQ(analyzer.RequestCount, 1);
+  EXPECT_EQ(analyzer.LastTime, At(2000, 10, 13, 12));
+}
+
+TEST_F(Periods, W3CLogsGetTheirPeriodToo) {
+  const std::string path = dir.Write("ex.log",
+                                     "#Fields: date time c-ip cs-uri-stem sc-status\n"
+                                     "2000-10-10 12:00:00 a /a 200\n"
+                                     "2000-10-13 11:00:00 b /b 200\n"
+                                     "2000-10-13 12:00:00 c /c 200\n"
+                                     "#End\n");
+  analyzer.Period = {.DateSelection = 2, .LastHoures = 2};
+  analyzer.LoadFile(path, kFormatW3C);
+  EXPECT_EQ(analyzer.RequestCount, 2);
+}
+
+TEST_F(LogLoader, GlobalExclusionFromTheProgramFolder) {
+  dir.Write("GlobalExclude.txt", "gif\r\npng\r\n");
+  Load(Combined("a", "10:00:00", "/img/logo.gif") + Combined("a", "10:00:01", "/img/logo.GIF") +
+       Combined("a", "10:00:02", "/release.old/logo.gif") + Combined("a", "10:00:03", "/x.png?v=1") +
+       Combined("a", "10:00:04", "/x.png?v=1.gif") + Combined("a", "10:00:05", "/page.html"));
+  // The extension runs from the first dot to the last "?": gif and png are dropped, GIF and
+  // "old/logo.gif" are not extensions on the list.
+  EXPECT_EQ(analyzer.RequestCount, 3);
+}
+
+TEST_F(LogLoader, ExcludeOverrideReplacesTheFile) {
+  dir.Write("GlobalExclude.txt", "gif\n");
+  analyzer.ExcludeOverrideSet = true;
+  analyzer.ExcludeOverride = {"css"};
+  Load(Combined("a", "10:00:00", "/a.gif") + Combined("a", "10:00:01", "/a.css"));
+  EXPECT_EQ(analyzer.RequestCount, 1);
+  EXPECT_EQ(analyzer.UrlPool.Get(analyzer.Requests[0].Url), "/a.gif");
+}
+
+TEST_F(LogLoader, FiltersAtLoadTime) {
+  TFilterData includeHost;
+  includeHost.Filters = kFilterDomain;
+  includeHost.Domain = "aol.com";
+  TFilterData excludeTarget;
+  excludeTarget.Exclude = true;
+  excludeTarget.Filters = kFilterRequest;
+  excludeTarget.Request = "/b";
+  analyzer.ReportFilters = {includeHost, excludeTarget};
+  Load(Combined("proxy.aol.com", "10:00:00", "/a") + Combined("proxy.aol.com", "10:00:01", "/b") +
+       Combined("1.2.3.4", "10:00:02", "/a"));
+  ASSERT_EQ(analyzer.RequestCount, 1);
+  EXPECT_EQ(Host(0), "proxy.aol.com");
+  EXPECT_EQ(analyzer.UrlPool.Get(analyzer.Requests[0].Url), "/a");
+}
+
+TEST_F(LogLoader, FilterCriteria) {
+  Load(Combined("h", "08:30:00", "/a", 404) + Combined("h", "12:00:00", "/a", 415) +
+       Combined("h", "17:30:00", "/a", 200));
+  auto count = [&](TFilterData filter) {
+    PrepareFilter(filter);
+    int n = 0;
+    for (const TLogRequest& request : analyzer.Requests) n += analyzer.FilterMatches(filter, request);
+    return n;
+  };
+  TFilterData status;
+  status.Filters = kFilterStatus;
+  status.StatusFrom = 404;
+  EXPECT_EQ(count(status), 1) << "exact status when the upper bound is <ANY>";
+  status.StatusFrom = 400;
+  status.StatusTo = 415;
+  EXPECT_EQ(count(status), 2);
+  TFilterData time;
+  time.Filters = kFilterDate;
+  EXPECT_EQ(count(time), 3) << "day-0 bounds 00:00:00 to 23:59:59 keep everything";
+  time.DateFrom = 8.0 / 24;
+  time.DateTo = 17.0 / 24;
+  EXPECT_EQ(count(time), 2);
+  TFilterData none;
+  EXPECT_EQ(count(none), 3);
+  none.Exclude = true;
+  EXPECT_EQ(count(none), 0);
+}
+
+class CountingProgress : public TProgressSink {
+ public:
+  void SetMax(int value) override { max = value; }
+  void SetPosition(int value) override { positions.push_back(value); }
+  int max = 0;
+  std::vector<int> positions;
+};
+
+TEST_F(LogLoader, ProgressHasAtMost25Steps) {
+  std::string log;
+  for (int i = 0; i < 2000; ++i) log += Combined("h" + std::to_string(i % 50), "10:00:00");
+  CountingProgress progress;
+  analyzer.BindProgress(&progress);
+  Load(log);
+  EXPECT_EQ(progress.max, 25);
+  EXPECT_LE(progress.positions.size(), 27u);
+  EXPECT_EQ(progress.positions.back(), 25);
+}
+
+TEST_F(LogLoader, CancelStopsTheBodyLoop) {
+  class CancelAtFirstStep : public TProgressSink {
+   public:
+    explicit CancelAtFirstStep(TLogAnalyzer& a) : analyzer(a) {}
+    void SetMax(int) override {}
+    void SetPosition(int position) override {
+      if (position == 1) analyzer.Cancel();
+    }
+    TLogAnalyzer& analyzer;
+  } canceller(analyzer);
+  std::string log;
+  for (int i = 0; i < 1000; ++i) log += Combined("h", "10:00:00");
+  analyzer.BindProgress(&canceller);
+  Load(log);
+  EXPECT_TRUE(analyzer.Cancelled());
+  EXPECT_GT(analyzer.RequestCount, 0);
+  EXPECT_LT(analyzer.RequestCount, 100);
+  analyzer.BindProgress(nullptr);
+  Load(Combined("h", "10:00:00"), "next.log");
+  EXPECT_FALSE(analyzer.Cancelled()) << "the flag is cleared by the next file";
+}
+
+TEST_F(LogLoader, HostileInputNeverCrashes) {
+  std::string garbage;
+  for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919) % 256);
+  Load(garbage + "\n" + std::string(3'000'000, '[') + "\n" + Combined("a", "10:00:00"));
+  EXPECT_EQ(analyzer.RequestCount, 1);
+  Load("", "empty.log");
+  EXPECT_THROW(analyzer.LoadFile(dir.Path("missing.log"), kFormatNcsa), TarnbeckError);
+}
+
+TEST_F(LogLoader, RequestFieldTexts) {
+  Load("1.2.3.4 - bob [10/Oct/2000:13:55:36 +0000] \"-\" 408 - \"http://r.example/\" \"UA\"\n"
+       "1.2.3.4 - bob [11/Oct/2000:00:00:00 +0000] \"POST /f HTTP/1.1\" 200 12 \"-\" \"UA\"\n");
+  const char* expected[2][10] = {
+      {"1.2.3.4", "-", "bob", "2000-10-10 13:55:36", "??? ", "408", "0", "http://r.example/", "UA", "0"},
+      {"1.2.3.4", "-", "bob", "2000-10-11", "POST /f", "200", "12", "", "UA", "1"}};
+  for (size_t row = 0; row < 2; ++row)
+    for (int column = 0; column < 10; ++column)
+      EXPECT_EQ(analyzer.RequestFieldText(column, row), expected[row][column]) << row << "," << column;
+}
+
+}  // namespace
+}  // namespace tarnbeck

@@ -1,0 +1,90 @@
+#include "core/report_logs.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <filesystem>
+
+#include "base/error.h"
+#include "core/file_list.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+void WriteGzip(const std::string& path, const std::string& content) {
+  gzFile file = gzopen(path.c_str(), "wb");
+  gzwrite(file, content.data(), static_cast<unsigned>(content.size()));
+  gzclose(file);
+}
+
+class RecordingObserver : public TLoadObserver {
+ public:
+  void Status(const std::string& text) override { statuses.push_back(text); }
+  void FileText(const std::string& text) override { texts.push_back(text); }
+  std::vector<std::string> statuses;
+  std::vector<std::string> texts;
+};
+
+class ReportLogs : public ::testing::Test {
+ protected:
+  ReportLogs() : analyzer(home.Dir()) { analyzer.StandardBiasMinutes = 0; }
+  test::TTempDir home;
+  test::TTempDir logs;
+  TLogAnalyzer analyzer;
+  RecordingObserver observer;
+};
+
+TEST_F(ReportLogs, GzipFilesAreReadFromTheirTemporaryCopies) {
+  WriteGzip(logs.Path("access.log.gz"), test::Combined("a", "10:00:00") + test::Combined("b", "10:00:00"));
+  WriteGzip(logs.Path("backup.gz"), test::Combined("c", "10:00:00"));
+  const TLogFileDataParam files = BuildLogFileList({"1" + logs.Path("*.gz")});
+  ASSERT_EQ(files.size(), 2u);
+  LoadReportLogs(analyzer, files, observer);
+  EXPECT_EQ(analyzer.RequestCount, 3);
+  EXPECT_TRUE(std::filesystem::exists(home.Path("access.~xx")));
+  EXPECT_TRUE(std::filesystem::exists(home.Path("backup.~xx")));
+  EXPECT_EQ(observer.texts[0], "Decompressing \"" + logs.Path("access.log.gz") + "\"");
+  EXPECT_EQ(observer.statuses[0], "Loading \"" + logs.Path("access.log.gz") + "\"");
+  EXPECT_EQ(observer.statuses.back().rfind("Load time: ", 0), 0u);
+}
+
+TEST_F(ReportLogs, CompressedW3CLogIsReadAsW3C) {
+  WriteGzip(logs.Path("ex.log.gz"), "#Fields: date time c-ip cs-uri-stem\n2000-10-10 10:00:00 h /a\n");
+  LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("ex.log.gz")}), observer);
+  EXPECT_EQ(analyzer.RequestCount, 1);
+}
+
+TEST_F(ReportLogs, VisitsAcrossTwoFilesAndFinalOrder) {
+  logs.Write("1.log", test::Combined("h", "23:40:00") + test::Combined("h", "23:50:00"));
+  logs.Write("2.log", test::Combined("h", "00:05:00", "/a", 200, "11") + test::Combined("g", "00:06:00", "/a", 200, "11"));
+  LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("1.log"), "1" + logs.Path("2.log")}), observer);
+  EXPECT_EQ(analyzer.NextVisit, 3);
+  EXPECT_EQ(analyzer.Requests[2].Visit, 1);
+  EXPECT_EQ(analyzer.Requests[3].Visit, 2);
+}
+
+TEST_F(ReportLogs, FailuresEndTheLoad) {
+  logs.Write("a.zip", "PK");
+  EXPECT_THROW(
+      try { LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("a.zip")}), observer); } catch (const TarnbeckError& e) {
+        EXPECT_STREQ(e.what(), "ZIP not implementet yet");
+        throw;
+      },
+      TarnbeckError);
+
+  logs.Write("ok.log", test::Combined("a", "10:00:00"));
+  TLogFileDataParam files = BuildLogFileList({"1" + logs.Path("ok.log")});
+  files.push_back({logs.Path("gone.log")});
+  EXPECT_THROW(LoadReportLogs(analyzer, files, observer), TarnbeckError);
+  EXPECT_EQ(analyzer.RequestCount, 1) << "the requests read so far stay";
+
+  std::string big;
+  for (int i = 0; i < 2000; ++i) big += test::Combined("h" + std::to_string(i), "10:00:00");
+  WriteGzip(logs.Path("cut.gz"), big);
+  std::filesystem::resize_file(logs.Path("cut.gz"), std::filesystem::file_size(logs.Path("cut.gz")) / 2);
+  EXPECT_THROW(LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("cut.gz")}), observer), TarnbeckError);
+}
+
+}  // namespace
+}  // namespace tarnbeck

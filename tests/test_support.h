@@ -1,0 +1,32 @@
+// Helpers shared by the test suites: a temporary folder and log-line builders.
+#pragma once
+
+#include <string>
+
+#include "core/analyze_log.h"
+
+namespace tarnbeck::test {
+
+// A fresh folder, removed with everything in it when the object goes.
+class TTempDir {
+ public:
+  TTempDir();
+  ~TTempDir();
+  TTempDir(const TTempDir&) = delete;
+  TTempDir& operator=(const TTempDir&) = delete;
+  const std::string& Dir() const { return dir_; }  // ends with "/"
+  std::string Path(const std::string& name) const { return dir_ + name; }
+  std::string Write(const std::string& name, const std::string& content) const;
+
+ private:
+  std::string dir_;
+};
+
+// A combined-format line at a clock time of one day of October 2000, zone +0000.
+std::string Combined(const std::string& host, const std::string& clock, const std::string& target = "/a.html",
+                     int status = 200, const std::string& day = "10");
+
+// The date-time of yyyy-mm-dd hh:mm:ss.
+double At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+
+}  // namespace tarnbeck::test
