@@ -3,7 +3,10 @@
 #include <langinfo.h>
 
 #include <locale.h>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace tarnbeck {
@@ -19,6 +22,67 @@ void AppendNumber(std::string& out, int value, int width, char fill) {
 std::string LangInfo(locale_t loc, nl_item item, const std::string& fallback) {
   const char* text = nl_langinfo_l(item, loc);
   return text != nullptr && *text != '\0' ? std::string(text) : fallback;
+}
+
+std::string NonFiniteText(double value) {
+  if (std::isnan(value)) return "NAN";
+  return value < 0 ? "-INF" : "INF";
+}
+
+// The digits of a finite, non-negative value, first rounded to 15 significant digits (as the value
+// is meant, not as binary holds it: 1.005 stays 1.005) and then to `decimals` places.
+struct RoundedDigits {
+  std::string Whole;
+  std::string Fraction;
+  bool IsZero() const {
+    return Whole.find_first_not_of('0') == std::string::npos && Fraction.find_first_not_of('0') == std::string::npos;
+  }
+};
+
+RoundedDigits RoundDigits(double value, int decimals) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14e", value);  // d.dddddddddddddde+x
+  std::string digits(1, text[0]);
+  digits.append(text + 2, 14);
+  int point = std::atoi(std::strchr(text, 'e') + 1) + 1;  // digits before the decimal point
+  if (point < 1) {
+    digits.insert(0, static_cast<size_t>(1 - point), '0');
+    point = 1;
+  }
+  const size_t keep = static_cast<size_t>(point + decimals);
+  if (keep < digits.size()) {
+    const bool roundUp = digits[keep] >= '5';
+    digits.resize(keep);
+    size_t k = keep;
+    while (roundUp && k > 0 && digits[k - 1] == '9') digits[--k] = '0';
+    if (roundUp && k == 0) {
+      digits.insert(0, 1, '1');
+      ++point;
+    } else if (roundUp) {
+      ++digits[k - 1];
+    }
+  } else {
+    digits.append(keep - digits.size(), '0');
+  }
+  RoundedDigits result{digits.substr(0, static_cast<size_t>(point)), digits.substr(static_cast<size_t>(point))};
+  const size_t first = result.Whole.find_first_not_of('0');
+  result.Whole.erase(0, first == std::string::npos ? result.Whole.size() - 1 : first);
+  return result;
+}
+
+// The unsigned body of NumberText; negative tells whether a minus sign belongs in front.
+std::string GroupedNumber(const Locale& locale, double value, int decimals, bool& negative) {
+  decimals = decimals < 0 ? 0 : decimals > 18 ? 18 : decimals;
+  const RoundedDigits digits = RoundDigits(std::fabs(value), decimals);
+  negative = value < 0 && !digits.IsZero();
+  std::string out;
+  for (size_t i = 0; i < digits.Whole.size(); ++i) {
+    if (i > 0 && (digits.Whole.size() - i) % 3 == 0 && locale.ThousandSeparator != '\0')
+      out += locale.ThousandSeparator;
+    out += digits.Whole[i];
+  }
+  if (decimals > 0) out += locale.DecimalSeparator + digits.Fraction;
+  return out;
 }
 
 }  // namespace
@@ -83,6 +147,49 @@ std::string FixedText(const Locale& locale, double value, int decimals) {
   for (char& c : out)
     if (c == '.') c = locale.DecimalSeparator;
   return out;
+}
+
+std::string NumberText(const Locale& locale, double value, int decimals) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  bool negative = false;
+  const std::string body = GroupedNumber(locale, value, decimals, negative);
+  return negative ? "-" + body : body;
+}
+
+std::string CurrencyText(const Locale& locale, double value, int decimals) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  bool negative = false;
+  const std::string body = locale.CurrencyPrefix + GroupedNumber(locale, value, decimals, negative) +
+                           locale.CurrencySuffix;
+  return negative ? "-" + body : body;
+}
+
+std::string GeneralText(const Locale& locale, double value) {
+  if (!std::isfinite(value)) return NonFiniteText(value);
+  char text[32];
+  std::snprintf(text, sizeof text, "%.15g", value);
+  std::string out(text);
+  for (char& c : out)
+    if (c == '.') c = locale.DecimalSeparator;
+  return out;
+}
+
+struct TextCollator::Impl {
+  locale_t Collation = static_cast<locale_t>(0);
+};
+
+TextCollator::TextCollator(const Locale& locale) : impl_(std::make_unique<Impl>()) {
+  if (!locale.Collation.empty())
+    impl_->Collation = newlocale(LC_COLLATE_MASK, locale.Collation.c_str(), static_cast<locale_t>(0));
+}
+
+TextCollator::~TextCollator() {
+  if (impl_->Collation != static_cast<locale_t>(0)) freelocale(impl_->Collation);
+}
+
+int TextCollator::Compare(const std::string& a, const std::string& b) const {
+  if (impl_->Collation == static_cast<locale_t>(0)) return a.compare(b);
+  return strcoll_l(a.c_str(), b.c_str(), impl_->Collation);
 }
 
 Locale Locale::System() {

@@ -10,6 +10,7 @@
 #include "base/locale.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/report_printer.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
@@ -91,22 +92,16 @@ const char* FormatName(uint8_t code) {
 
 std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
 
-void PrintTotals(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
-  std::printf("Files:\n");
+// The file list and the load's figures, printed before the reports in text form.
+std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
+  std::string text = "Files:\n";
   for (const TLogFileData& file : files)
-    std::printf("  %s  %s  %s  %s .. %s\n", file.FileName.c_str(), FormatName(file.FormatCode),
-                FormatByteSize(static_cast<double>(file.Size)).c_str(), TimeOrDash(file.FirstTime).c_str(),
-                TimeOrDash(file.LastTime).c_str());
-  const bool any = analyzer.RequestCount > 0;
-  std::printf("Requests: %d\n", analyzer.RequestCount);
-  std::printf("Visits: %d\n", analyzer.NextVisit);
-  std::printf("First request: %s\n", any ? TimeOrDash(analyzer.FirstTime).c_str() : "-");
-  std::printf("Last request: %s\n", any ? TimeOrDash(analyzer.LastTime).c_str() : "-");
-  std::printf("Total bytes: %s\n", FormatByteSize(analyzer.TotalBytes).c_str());
-  std::printf("Not modified (304): %d\n", analyzer.NotModifiedCount);
-  std::printf("Partial content (206): %d\n", analyzer.PartialCount);
-  std::printf("Client errors (4xx): %d\n", analyzer.ClientErrorCount);
-  std::printf("Load time: %lldms\n", loadMs);
+    text += "  " + file.FileName + "  " + FormatName(file.FormatCode) + "  " +
+            FormatByteSize(static_cast<double>(file.Size)) + "  " + TimeOrDash(file.FirstTime) + " .. " +
+            TimeOrDash(file.LastTime) + "\n";
+  text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
+          " visits; load time " + std::to_string(loadMs) + "ms\n";
+  return text;
 }
 
 }  // namespace
@@ -120,8 +115,10 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   bool excludeSet = false;
   std::vector<std::string> excludes;
   std::vector<std::string> logs;
+  TPrintOptions print;
   while (!args.Done()) {
     const std::string arg = args.Take();
+    if (TakePrintOption(arg, args, print)) continue;
     if (arg == "--domain") {
       domain = args.Value(arg);
     } else if (arg == "--default-page") {
@@ -175,8 +172,8 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   }
   gLoading = nullptr;
   std::signal(SIGINT, SIG_DFL);
-  if (analyzer.Cancelled()) std::fprintf(stderr, "Load cancelled: the totals cover the lines read so far.\n");
-  PrintTotals(files, analyzer, loadMs);
+  if (analyzer.Cancelled()) std::fprintf(stderr, "Load cancelled: the reports cover the lines read so far.\n");
+  PrintReports(analyzer, print, Now(), LoadSummary(files, analyzer, loadMs));
   return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "cli/commands.h"
 #include "cli/options.h"
+#include "cli/report_printer.h"
 
 namespace {
 
@@ -21,7 +22,11 @@ struct TCommand {
 const TCommand kCommands[] = {
     {"analyze", tarnbeck::cli::AnalyzeCommand,
      "analyze [--domain D] [--default-page P] [--timezone N] [--period all|hours:N|days:N|"
-     "from:YYYY-MM-DD:to:YYYY-MM-DD] [--exclude-ext gif,jpg] LOG..."},
+     "from:YYYY-MM-DD:to:YYYY-MM-DD] [--exclude-ext gif,jpg]\n"
+     "          [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system]\n"
+     "          [-o FILE] LOG..."},
+    {"catalog", [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
+     "catalog"},
 };
 
 void PrintUsage(std::FILE* out) {

@@ -29,21 +29,38 @@ Result RunCli(const std::string& home, const std::string& args) {
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
 
-TEST(AnalyzeCommand, PrintsTheLoadTotals) {
+TEST(AnalyzeCommand, PrintsTheFileListAndTheGeneralReport) {
   test::TTempDir dir;
   const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00", "/a", 304) +
                                                  test::Combined("a", "10:10:00", "/b", 404) +
                                                  test::Combined("b", "11:00:00", "/c.gif", 206));
-  const Result result = RunCli(dir.Dir(), "analyze --exclude-ext png " + log);
+  const Result result = RunCli(dir.Dir(), "analyze --locale C --exclude-ext png " + log);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
-  for (const char* line : {"Requests: 3\n", "Visits: 2\n", "First request: 2000-10-10 10:00:00\n",
-                           "Last request: 2000-10-10 11:00:00\n", "Total bytes: 300 bytes\n",
-                           "Not modified (304): 1\n", "Partial content (206): 1\n", "Client errors (4xx): 1\n",
-                           "NCSA"})
+  EXPECT_NE(result.Output.find("  " + log + "  NCSA  "), std::string::npos) << result.Output;
+  for (const char* line : { "Loaded 3 requests in 2 visits", "\n  General\n",
+                           "\n* Access\n", "   Hits                     3\n", "   Total Visiting Users     2\n",
+                           "   First Hit                2000-10-10 10:00:00\n", "   Log spans a period of    1 day\n",
+                           "   Total Data Transferred   300 bytes\n", "   Hits Cached by Client    1 (33.33%)\n",
+                           "   Incomplete Downloads     1 (33.33%)\n", "   Failed Requests          1 (33.33%)\n"})
     EXPECT_NE(result.Output.find(line), std::string::npos) << line << " in\n" << result.Output;
 
-  const Result excluded = RunCli(dir.Dir(), "analyze --exclude-ext gif,jpg --period days:1 " + log);
-  EXPECT_NE(excluded.Output.find("Requests: 2\n"), std::string::npos) << excluded.Output;
+  const Result excluded = RunCli(dir.Dir(), "analyze --format csv --exclude-ext gif,jpg --period days:1 " + log);
+  EXPECT_NE(excluded.Output.find("Item,Value\r\n"), std::string::npos) << excluded.Output;
+  EXPECT_NE(excluded.Output.find("   Hits,2\r\n"), std::string::npos) << excluded.Output;
+  EXPECT_EQ(excluded.Output.find("Loaded"), std::string::npos) << "csv holds the reports only";
+}
+
+TEST(AnalyzeCommand, CatalogListsEveryAction) {
+  test::TTempDir dir;
+  const Result result = RunCli(dir.Dir(), "catalog");
+  ASSERT_EQ(result.ExitCode, 0);
+  EXPECT_NE(result.Output.find("actGeneral                                   General                        1  yes"),
+            std::string::npos)
+      << result.Output;
+  EXPECT_NE(result.Output.find("actSpiders"), std::string::npos);
+  size_t lines = 0;
+  for (const char c : result.Output) lines += c == '\n';
+  EXPECT_EQ(lines, 33u);
 }
 
 TEST(AnalyzeCommand, ErrorsAndExitCodes) {
@@ -60,6 +77,9 @@ TEST(AnalyzeCommand, ErrorsAndExitCodes) {
       {"analyze --bogus x.log", 2, "unknown option --bogus"},
       {"frobnicate", 2, "unknown command"},
       {"analyze /nonexistent/access.log", 1, "no log file matches \"/nonexistent/access.log\""},
+      {"analyze --report actNothing x.log", 2, "unknown report \"actNothing\""},
+      {"analyze --format xml x.log", 2, "--format takes"},
+      {"analyze --locale de x.log", 2, "--locale takes"},
   };
   for (const auto& c : cases) {
     const Result result = RunCli(dir.Dir(), c.Args);

@@ -1,0 +1,13 @@
+// Running one report of the catalog through the report frame.
+#pragma once
+
+#include "app/report_catalog.h"
+#include "app/report_frame.h"
+
+namespace tarnbeck {
+
+// Begins the report, declares its columns, builds, sorts, finishes and feeds the chart.
+// Throws TarnbeckError for a report that is not available yet.
+void RunReport(const TReportAction& action, TReportFrame& frame, TReportContext& context);
+
+}  // namespace tarnbeck

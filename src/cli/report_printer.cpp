@@ -1,0 +1,119 @@
+#include "cli/report_printer.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/report_catalog.h"
+#include "app/report_frame.h"
+#include "app/run_report.h"
+#include "base/error.h"
+#include "base/locale.h"
+#include "core/analyze_log.h"
+#include "grid/chart_model.h"
+#include "grid/grid_text_writer.h"
+#include "grid/vr_tree.h"
+
+namespace tarnbeck::cli {
+namespace {
+
+std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& names) {
+  std::vector<const TReportAction*> chosen;
+  if (names.empty()) chosen.push_back(FindReportAction("actGeneral"));
+  for (const std::string& name : names) {
+    if (name == "all") {
+      for (const TReportAction* action : ExportList())
+        if (action->Available()) chosen.push_back(action);
+      continue;
+    }
+    const TReportAction* action = FindReportAction(name);
+    if (action == nullptr) throw UsageError("unknown report \"" + name + "\" (tarnbeck-cli catalog lists them)");
+    if (!action->Available()) throw TarnbeckError("The report \"" + name + "\" is not available yet.");
+    chosen.push_back(action);
+  }
+  return chosen;
+}
+
+}  // namespace
+
+bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options) {
+  if (option == "--report") {
+    options.Reports.push_back(args.Value(option));
+    ChosenReports({options.Reports.back()});  // refuses unknown names before anything is loaded
+  } else if (option == "--page") {
+    options.Page = args.Value(option);
+  } else if (option == "--format") {
+    const std::string format = args.Value(option);
+    if (format == "text") options.Format = TOutputFormat::Text;
+    else if (format == "csv") options.Format = TOutputFormat::Csv;
+    else if (format == "json") options.Format = TOutputFormat::Json;
+    else throw UsageError("--format takes text, csv or json, not \"" + format + "\"");
+  } else if (option == "--locale") {
+    const std::string locale = args.Value(option);
+    if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
+    options.SystemLocale = locale == "system";
+  } else if (option == "-o" || option == "--output") {
+    options.OutputFile = args.Value(option);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void PrintReports(const TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
+                  const std::string& textHeader) {
+  const std::vector<const TReportAction*> reports = ChosenReports(options.Reports);
+  for (const TReportAction* action : reports)
+    if (action->Tag == kTagSiteNode && options.Page.empty())
+      throw UsageError(std::string(action->Name) + " needs --page /path");
+
+  TVrTree grid;
+  grid.SetLocale(options.SystemLocale ? Locale::System() : Locale::C());
+  AddReportFormats(grid);
+  TChartModel chart;
+  TReportFrame frame(grid, chart);
+  TReportContext context{analyzer, now, 31, options.Page};
+
+  std::ostringstream out;
+  if (options.Format == TOutputFormat::Text) out << textHeader;
+  if (options.Format == TOutputFormat::Json) out << "[";
+  for (size_t i = 0; i < reports.size(); ++i) {
+    const TReportAction& action = *reports[i];
+    RunReport(action, frame, context);
+    switch (options.Format) {
+      case TOutputFormat::Text:
+        out << '\n';
+        WriteTextTable(out, grid, frame.CaptionLine);
+        break;
+      case TOutputFormat::Csv:
+        if (i > 0) out << "\r\n";
+        WriteCsv(out, grid);
+        break;
+      case TOutputFormat::Json:
+        out << (i > 0 ? ",\n" : "\n");
+        WriteJson(out, grid, {action.Name, action.Caption, action.ReportCode});
+        break;
+    }
+  }
+  if (options.Format == TOutputFormat::Json) out << "\n]\n";
+
+  if (options.OutputFile.empty()) {
+    std::cout << out.str() << std::flush;
+    return;
+  }
+  std::ofstream file(options.OutputFile, std::ios::binary | std::ios::trunc);
+  if (!file || !(file << out.str()) || !file.flush())
+    throw TarnbeckError("Cannot write file \"" + options.OutputFile + "\".");
+}
+
+int CatalogCommand(std::vector<std::string> argList) {
+  if (!argList.empty()) throw UsageError("catalog takes no arguments");
+  std::printf("%-28s %-15s %-27s %4s  %s\n", "Action", "Category", "Caption", "Code", "Available");
+  for (const TReportAction& action : ReportCatalog())
+    std::printf("%-28s %-15s %-27s %4d  %s\n", action.Name, action.Category, action.Caption, action.ReportCode,
+                action.Available() ? "yes" : "no");
+  return 0;
+}
+
+}  // namespace tarnbeck::cli

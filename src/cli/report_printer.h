@@ -1,0 +1,36 @@
+// The reports a command prints and how: --report, --page, --format, --locale and -o.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+#include "cli/options.h"
+
+namespace tarnbeck {
+class TLogAnalyzer;
+}
+
+namespace tarnbeck::cli {
+
+enum class TOutputFormat { Text, Csv, Json };
+
+struct TPrintOptions {
+  std::vector<std::string> Reports;  // action names; empty: the General report
+  std::string Page;                  // the Day Span report's page
+  TOutputFormat Format = TOutputFormat::Text;
+  bool SystemLocale = true;
+  std::string OutputFile;  // empty: standard output
+};
+
+// Takes the option when it is one of these (its value from args); false otherwise.
+bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options);
+
+// Runs each report on the loaded analyzer and writes them all; a text header may come first.
+void PrintReports(const TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
+                  const std::string& textHeader);
+
+int CatalogCommand(std::vector<std::string> args);
+
+}  // namespace tarnbeck::cli

@@ -1,0 +1,26 @@
+// Plain-text forms of a report grid for scripts: an aligned table, CSV (RFC 4180) and JSON.
+// Rows come in pre-order (sub-rows after their parent, whatever their expansion).
+#pragma once
+
+#include <ostream>
+#include <string>
+
+#include "grid/vr_tree.h"
+
+namespace tarnbeck {
+
+struct TReportInfo {
+  std::string Action;
+  std::string Caption;
+  int Code = 0;
+};
+
+// The caption line, the column captions and the rows; heading rows start with "* ".
+void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& captionLine);
+void WriteCsv(std::ostream& out, const TVrTree& grid);
+// One JSON object: action, caption, code, columns, rows with their cells' kinds, values and texts.
+void WriteJson(std::ostream& out, const TVrTree& grid, const TReportInfo& info);
+// A JSON string literal of bytes: UTF-8 when the bytes are valid UTF-8, otherwise read as Latin-1.
+std::string JsonString(const std::string& bytes);
+
+}  // namespace tarnbeck
