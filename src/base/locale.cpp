@@ -192,8 +192,25 @@ int TextCollator::Compare(const std::string& a, const std::string& b) const {
   return strcoll_l(a.c_str(), b.c_str(), impl_->Collation);
 }
 
+namespace {
+
+// The locale name the C library takes from the environment for a category.
+std::string EnvironmentLocale(const char* category) {
+  for (const char* variable : {"LC_ALL", category, "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+bool IsPlainC(const std::string& name) { return name == "C" || name == "POSIX" || name.rfind("C.", 0) == 0; }
+
+}  // namespace
+
 Locale Locale::System() {
   Locale result;
+  // The C library's own C locale has no useful date form or thousands separator: keep ours.
+  if (IsPlainC(EnvironmentLocale("LC_TIME")) && IsPlainC(EnvironmentLocale("LC_NUMERIC"))) return result;
   const std::unique_ptr<std::remove_pointer_t<locale_t>, decltype(&freelocale)> loc(
       newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0)), &freelocale);
   if (!loc) return result;
@@ -202,7 +219,8 @@ Locale Locale::System() {
   const std::string radix = LangInfo(loc.get(), RADIXCHAR, ".");
   const std::string thousands = LangInfo(loc.get(), THOUSEP, ",");
   result.DecimalSeparator = radix[0];
-  result.ThousandSeparator = thousands.size() == 1 ? thousands[0] : ' ';
+  if (thousands.size() == 1) result.ThousandSeparator = thousands[0];
+  if (thousands.size() > 1) result.ThousandSeparator = ' ';  // a multi-byte space
   result.TimeAM = LangInfo(loc.get(), AM_STR, result.TimeAM);
   result.TimePM = LangInfo(loc.get(), PM_STR, result.TimePM);
   for (int i = 0; i < 7; ++i) {

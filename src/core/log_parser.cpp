@@ -199,7 +199,9 @@ bool TLogAnalyzer::ParseLine(char* line, size_t length) {
       }
       if (!excludeList_.empty() && IsExcluded(target)) return false;
       if (target == "/") {
-        rootTarget_.assign("/").append(DefaultPage);
+        rootTarget_.clear();
+        rootTarget_ += '/';
+        rootTarget_ += DefaultPage;
         request.Url = UrlPool.Intern(rootTarget_);
       } else {
         request.Url = UrlPool.Intern(target);
@@ -316,7 +318,8 @@ void TLogAnalyzer::RebuildW3CLineInto(std::string_view line, std::string& out) c
         int month = 1;
         if (token.size() >= 7 && IsDigit(token[5]) && IsDigit(token[6])) month = Digits(token, 5, 2);
         if (token.size() >= 10 && !time.empty() && month >= 1 && month <= 12) {
-          date = "[";
+          date.clear();
+          date += '[';
           date.append(token.substr(8, 2)).append("/").append(kMonths[month - 1]).append("/");
           date.append(token.substr(0, 4)).append(":").append(time).append(" -0000]");
         }

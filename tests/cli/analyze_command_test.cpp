@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 #include <string>
 
 #include "test_support.h"
@@ -99,6 +101,56 @@ TEST(AnalyzeCommand, UnreadableFileIsAnError) {
   const Result result = RunCli(dir.Dir(), "analyze " + log);
   EXPECT_EQ(result.ExitCode, 1);
   EXPECT_NE(result.Output.find("Cannot open file"), std::string::npos) << result.Output;
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// The General report of the sample site gives the same figures as text, CSV and JSON.
+TEST(AnalyzeCommand, SampleSiteGeneralReportInAllFormats) {
+  test::TTempDir dir;
+  const std::string logs = TARNBECK_SOURCE_DIR "/data/samples/*";
+  const std::string common = "analyze --report actGeneral --locale C --domain www.tarnbeck-demo.example ";
+  const Result json = RunCli(dir.Dir(), common + "--format json " + logs);
+  const Result csv = RunCli(dir.Dir(), common + "--format csv " + logs);
+  const Result text = RunCli(dir.Dir(), common + "--format text " + logs);
+  ASSERT_EQ(json.ExitCode, 0) << json.Output;
+  ASSERT_EQ(csv.ExitCode, 0) << csv.Output;
+  ASSERT_EQ(text.ExitCode, 0) << text.Output;
+
+  std::vector<std::pair<std::string, std::string>> rows;  // item and value, from the CSV
+  std::istringstream lines(csv.Output);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "Item,Value\r");
+  while (std::getline(lines, line)) {
+    line.pop_back();  // the CR of the CRLF
+    const size_t comma = line.find(',');
+    rows.emplace_back(line.substr(0, comma), line.substr(comma + 1));
+  }
+  ASSERT_EQ(rows.size(), 20u);
+  const char* items[] = {"Time", "   Report generated on", "   Log spans a period of", "   First Hit", "   Last Hit",
+                         "Access", "   Hits", "   Total Visiting Users", "   Total Data Transferred",
+                         "   Hits Cached by Client", "   Incomplete Downloads", "   Failed Requests", "Average",
+                         "   Data Transfer per Month", "   Data Transfer per Day", "   Data Transfer per Hit",
+                         "   Data Transfer per User", "   Hits per Day", "   Hits per User", "   Visitors per Day"};
+  EXPECT_NE(json.Output.find("[\n{\"action\": \"actGeneral\", \"caption\": \"General\", \"code\": 1"), std::string::npos);
+  for (size_t i = 0; i < 20; ++i) {
+    EXPECT_EQ(rows[i].first, items[i]);
+    if (i == 1) continue;  // the time of the run
+    const std::string cells = "\"text\": \"" + rows[i].first + "\"}, {\"kind\": 10, \"value\": \"" + rows[i].second +
+                              "\", \"text\": \"" + rows[i].second + "\"}";
+    EXPECT_NE(json.Output.find(cells), std::string::npos) << cells;
+    if (rows[i].second.empty()) continue;  // a heading row
+    const size_t at = text.Output.find(rows[i].first + " ");
+    ASSERT_NE(at, std::string::npos) << rows[i].first;
+    EXPECT_EQ(text.Output.substr(text.Output.find(' ' + rows[i].second + '\n', at), rows[i].second.size() + 2),
+              ' ' + rows[i].second + '\n');
+  }
+  EXPECT_EQ(rows[6].second, "6950");
 }
 
 }  // namespace
