@@ -16,11 +16,23 @@ std::string WithSlash(std::string folder) {
   return folder;
 }
 
+// Gives a new program folder the shipped classification tables; tables already there (perhaps
+// edited by the user) are kept.
+void SeedTables(const std::filesystem::path& folder) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(TARNBECK_SHIPPED_TABLES, error)) {
+    const std::filesystem::path target = folder / entry.path().filename();
+    if (entry.is_regular_file() && !std::filesystem::exists(target))
+      std::filesystem::copy_file(entry.path(), target, error);
+  }
+}
+
 std::string EnsureFolder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
   if (!std::filesystem::is_directory(folder))
     throw TarnbeckError("Cannot create the folder \"" + folder.string() + "\". " + error.message());
+  SeedTables(folder);
   return WithSlash(folder.string());
 }
 

@@ -117,9 +117,12 @@ TEST_F(Reports, DaySpanCountsOnePageDayByDay) {
       {33, {"Total", "7", "5", "1", "3.71 kb", "0:28:00", "", "5", "3", "0"}},
       {34, {"Average", "0.22", "0.16", "0.03", "119 bytes", "0:00:52", "", "0.16", "0.09", "0.00"}},
   };
-  for (const auto& expected : rows)
-    for (int c = 0; c < 10; ++c)
-      if (!expected.Cells[c].empty()) EXPECT_EQ(Text(expected.Row, c), expected.Cells[c]) << expected.Row << "," << c;
+  for (const auto& expected : rows) {
+    for (int c = 0; c < 10; ++c) {
+      if (expected.Cells[c].empty()) continue;  // a value not pinned here
+      EXPECT_EQ(Text(expected.Row, c), expected.Cells[c]) << expected.Row << "," << c;
+    }
+  }
   EXPECT_EQ(grid.Rows().Items(32).GetKind(0), kVrEmpty);
   EXPECT_EQ(grid.Rows().Items(1).Heading, 1) << "the day with the most users";
   EXPECT_EQ(grid.Rows().Items(0).Heading, 0);
@@ -131,6 +134,15 @@ TEST_F(Reports, DaySpanCountsOnePageDayByDay) {
   EXPECT_EQ(chart.Series2.Points[1].Value, 5);
   EXPECT_EQ(chart.Series1.Points[0].Value, 1);
   EXPECT_FALSE(chart.Series4.Active);
+}
+
+TEST_F(Reports, DaySpanMarksEveryBusiestDay) {
+  Load(Line("a", "10", "10:00:00", "/p", 200, 1) + Line("b", "11", "10:00:00", "/p", 200, 1) +
+       Line("c", "11", "10:00:00", "/q", 200, 1));
+  Run("actDaySpan", "/p");
+  EXPECT_EQ(grid.Rows().Items(0).Heading, 1);
+  EXPECT_EQ(grid.Rows().Items(1).Heading, 1);
+  EXPECT_EQ(grid.Rows().Items(2).Heading, 0);
 }
 
 TEST_F(Reports, DaySpanRangeIsCappedAt366Days) {

@@ -300,7 +300,7 @@ TEST_F(LogLoader, CancelStopsTheBodyLoop) {
 TEST_F(LogLoader, HostileInputNeverCrashes) {
   std::string garbage;
   for (int i = 0; i < 20000; ++i) garbage += static_cast<char>((i * 7919) % 256);
-  Load(garbage + "\n" + std::string(3'000'000, '[') + "\n" + Combined("a", "10:00:00"));
+  Load(garbage + "\n" + std::string(20'000'000, '[') + "\n" + Combined("a", "10:00:00"));
   EXPECT_EQ(analyzer.RequestCount, 1);
   Load("", "empty.log");
   EXPECT_THROW(analyzer.LoadFile(dir.Path("missing.log"), kFormatNcsa), TarnbeckError);

@@ -1,0 +1,59 @@
+#include "app/report_summary.h"
+
+#include <algorithm>
+
+#include "app/memo_lines.h"
+#include "core/diverse.h"
+#include "core/file_list.h"
+
+namespace tarnbeck {
+namespace {
+
+bool EndsWithLower(std::string text, const std::string& suffix) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+TReportSummary SummarizeReportFiles(const std::string& logFiles, const std::string& ftpFiles,
+                                    const std::string& webFiles, const Locale& locale) {
+  TReportSummary summary;
+  double total = 0;
+  double first = 999999999.0;
+  double last = 0;
+  bool compressed = false;
+  if (!logFiles.empty()) {
+    const std::vector<std::string> lines = MemoLines(logFiles);
+    for (const TLogFileData& file : BuildLogFileList(lines)) {
+      total += static_cast<double>(file.Size);
+      first = std::min(first, file.FirstTime);
+      last = std::max(last, file.LastTime);
+    }
+    for (const std::string& line : lines)
+      if (!line.empty() && line[0] == '1' && (EndsWithLower(line, ".gz") || EndsWithLower(line, ".zip")))
+        compressed = true;
+  }
+  summary.R = total;
+  if (compressed) {
+    summary.DateText = "(Compressed files)";
+    summary.R = -total;
+  } else if (total < 1) {
+    summary.DateText = "(No local files)";
+  } else {
+    summary.DateText = ShortDateText(locale, first) + " - " + ShortDateText(locale, last);
+  }
+  if (logFiles.empty() && ftpFiles.empty() && webFiles.empty()) summary.R = -1;
+
+  if (summary.R > 0 || summary.R < -1) {
+    summary.SizeText = FormatByteSize(summary.R > 0 ? summary.R : -summary.R, locale);
+  } else if (summary.R == -1) {
+    summary.SizeText = "0 bytes";
+    summary.DateText = "(No files selected)";
+  } else {
+    summary.SizeText = "??? bytes";
+  }
+  return summary;
+}
+
+}  // namespace tarnbeck
