@@ -1,8 +1,12 @@
 #include "app/report_catalog.h"
 
+#include <stdexcept>
+
 #include "app/report_frame.h"
 #include "core/analyze_log.h"
 #include "core/reports/general_report.h"
+#include "core/reports/page_reports.h"
+#include "core/reports/period_reports.h"
 
 namespace tarnbeck {
 namespace {
@@ -27,6 +31,41 @@ void BuildDaySpanReport(TReportFrame& frame, TReportContext& context) {
   FeedDaySpanChart(frame.Grid, frame.Chart, frame.CaptionLine);
 }
 
+// The ten columns every time-period report shares, after its label column.
+std::vector<TReportColumn> PeriodColumns(const char* label) {
+  return {{label, 70, kVrText},           {"Hits", 50, kVrInteger},         {"Hits %", 70, kVrPercent},
+          {"Users", 50, kVrInteger},      {"Users %", 70, kVrPercent},      {"Hits per User", 70, kVrNumber2},
+          {"Total time", 70, kVrDuration}, {"Time per User", 70, kVrDuration}, {"Bandwidth", 70, kVrFloat},
+          {"BW per User", 70, kVrFloat}};
+}
+
+template <typename Analyzer, void (*Builder)(Analyzer&, TVrTree&)>
+void BuildFromStore(TReportFrame& frame, TReportContext& context) {
+  Builder(context.Analyzer, frame.Grid);
+}
+
+// A report built from the store alone, sorted by one column, largest first.
+void SetSortedReport(TReportAction& action, void (*build)(TReportFrame&, TReportContext&), int sortColumn) {
+  action.Build = build;
+  action.SortColumn = sortColumn;
+}
+
+// A time-period report: no sort, users and hits charted.
+void SetPeriodReport(TReportAction& action, void (*build)(TReportFrame&, TReportContext&)) {
+  action.Build = build;
+  action.Chart = TChartFeed::Series;
+  action.ChartColumns[0] = 0;
+  action.ChartColumns[1] = -1;
+  action.ChartColumns[2] = 3;
+  action.ChartColumns[3] = 1;
+}
+
+TReportAction& Named(std::vector<TReportAction>& actions, std::string_view name) {
+  for (TReportAction& action : actions)
+    if (name == action.Name) return action;
+  throw std::logic_error("no report action " + std::string(name));
+}
+
 std::vector<TReportAction> MakeCatalog() {
   const char* kVisitors = "Visitors";
   const char* kTimePeriod = "Time period";
@@ -48,36 +87,51 @@ std::vector<TReportAction> MakeCatalog() {
        {{"Date", 70, kVrDate}, {"Hits", 50, kVrInteger}, {"Users", 50, kVrInteger}, {"Failed", 50, kVrInteger},
         {"Bandwidth", 80, kVrFloat}, {"Total time", 60, kVrDuration}, {"Time/User", 60, kVrDuration},
         {"Entry page", 60, kVrInteger}, {"Exit page", 60, kVrInteger}, {"Only page", 60, kVrInteger}}},
-      {"actPopularDay", "Weekday", kTimePeriod, kTagTreeNode, true, 11, {}},
-      {"actPopularHour", "Hour of day", kTimePeriod, kTagTreeNode, true, 12, {}},
-      {"actTimeDay", "Daily Access", kTimePeriod, kTagTreeNode, true, 11, {}},
-      {"actTimeWeek", "Weekly Access", kTimePeriod, kTagTreeNode, true, 11, {}},
-      {"actTimeMonth", "Monthly Access", kTimePeriod, kTagTreeNode, true, 11, {}},
+      {"actPopularDay", "Weekday", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Weekday")},
+      {"actPopularHour", "Hour of day", kTimePeriod, kTagTreeNode, true, 12, PeriodColumns("Hour")},
+      {"actTimeDay", "Daily Access", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Date")},
+      {"actTimeWeek", "Weekly Access", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Week")},
+      {"actTimeMonth", "Monthly Access", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Month")},
       {"actRefDomains", "Domains", kReferring, kTagTreeNode, true, 16, {}},
       {"actRefPages", "Pages", kReferring, kTagTreeNode, false, 17, {}},
       {"actRefURL", "URL", kReferring, kTagTreeNode, false, 18, {}},
       {"actRefPageReferring", "Page Referring", kReferring, kTagTreeNode, false, 19, {}},
       {"actRefTarget", "Target Referring", kReferring, kTagTreeNode, false, 20, {}},
-      {"actPageTopEntry", "Top Entry", kPages, kTagTreeNode, false, 21, {}},
-      {"actPageTopExit", "Top Exit", kPages, kTagTreeNode, false, 21, {}},
-      {"actPageMostVisited", "Most Visited", kPages, kTagTreeNode, false, 21, {}},
+      {"actPageTopEntry", "Top Entry", kPages, kTagTreeNode, false, 21, {{"Page", 150, kVrText}, {"Users", 50, kVrInteger}}},
+      {"actPageTopExit", "Top Exit", kPages, kTagTreeNode, false, 21, {{"Page", 150, kVrText}, {"Users", 50, kVrInteger}}},
+      {"actPageMostVisited", "Most Visited", kPages, kTagTreeNode, false, 21,
+       {{"Page", 150, kVrText}, {"Hits", 50, kVrInteger}}},
       {"actSearchEngineEngine", "Search Engines", kSearch, kTagTreeNode, true, 22, {}},
       {"actSerashEnginePhraseEngine", "Phrases/Engine", kSearch, kTagTreeNode, false, 23, {}},
       {"actSearchEnginePhrase", "Phrase", kSearch, kTagTreeNode, false, 24, {}},
       {"actSearchEngineKeyword", "Keywords", kSearch, kTagTreeNode, true, 24, {}},
       {"actSpiders", "Spiders", kSearch, kTagTreeNode, true, 25, {}},
-      {"actError404", "Missing Files (404 errors)", kErrors, kTagTreeNode, false, 26, {}},
-      {"actError404ref", "404 Errors Referrers", kErrors, kTagTreeNode, false, 27, {}},
-      {"actError", "Other Errors", kErrors, kTagTreeNode, false, 28, {}},
+      {"actError404", "Missing Files (404 errors)", kErrors, kTagTreeNode, false, 26,
+       {{"URL", 250, kVrText}, {"Hits", 50, kVrInteger}}},
+      {"actError404ref", "404 Errors Referrers", kErrors, kTagTreeNode, false, 27,
+       {{"URL", 250, kVrText}, {"Referrer", 250, kVrText}, {"Hits", 50, kVrInteger}}},
+      {"actError", "Other Errors", kErrors, kTagTreeNode, false, 28,
+       {{"URL", 250, kVrText}, {"Code", 50, kVrInteger}, {"Hits", 50, kVrInteger}, {"Meaning", 250, kVrText}}},
       {"actBuildSiteTree", "Build Site Tree", "", kTagSiteRoot, false, 0, {}},
   };
-  TReportAction& general = actions[0];
+  TReportAction& general = Named(actions, "actGeneral");
   general.Build = BuildGeneralReport;
   general.AfterFinish = MarkGeneralHeadings;
-  TReportAction& daySpan = actions[9];
+  TReportAction& daySpan = Named(actions, "actDaySpan");
   daySpan.Build = BuildDaySpanReport;
   daySpan.Chart = TChartFeed::Custom;
   daySpan.Framed = false;
+  SetPeriodReport(Named(actions, "actPopularDay"), BuildFromStore<const TLogAnalyzer, BuildWeekdayReport>);
+  SetPeriodReport(Named(actions, "actPopularHour"), BuildFromStore<const TLogAnalyzer, BuildHourReport>);
+  SetPeriodReport(Named(actions, "actTimeDay"), BuildFromStore<const TLogAnalyzer, BuildDailyReport>);
+  SetPeriodReport(Named(actions, "actTimeWeek"), BuildFromStore<const TLogAnalyzer, BuildWeeklyReport>);
+  SetPeriodReport(Named(actions, "actTimeMonth"), BuildFromStore<const TLogAnalyzer, BuildMonthlyReport>);
+  SetSortedReport(Named(actions, "actPageTopEntry"), BuildFromStore<TLogAnalyzer, BuildTopEntryReport>, 1);
+  SetSortedReport(Named(actions, "actPageTopExit"), BuildFromStore<TLogAnalyzer, BuildTopExitReport>, 1);
+  SetSortedReport(Named(actions, "actPageMostVisited"), BuildFromStore<TLogAnalyzer, BuildMostVisitedReport>, 1);
+  SetSortedReport(Named(actions, "actError404"), BuildFromStore<const TLogAnalyzer, Build404Report>, 1);
+  SetSortedReport(Named(actions, "actError404ref"), BuildFromStore<const TLogAnalyzer, Build404ReferrerReport>, -1);
+  SetSortedReport(Named(actions, "actError"), BuildFromStore<const TLogAnalyzer, BuildErrorReport>, 2);
   return actions;
 }
 

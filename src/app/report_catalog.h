@@ -17,7 +17,7 @@ class TReportFrame;
 
 // What a builder needs besides the frame.
 struct TReportContext {
-  const TLogAnalyzer& Analyzer;
+  TLogAnalyzer& Analyzer;  // builders reload the tables they classify with
   TDateTime Now = 0;
   int LastDaysToShow = 31;
   std::string Page;  // the Day Span report's page

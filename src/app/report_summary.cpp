@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/memo_lines.h"
+#include "store/memo_codec.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
 
@@ -24,10 +24,12 @@ TReportSummary SummarizeReportFiles(const std::string& logFiles, const std::stri
   double last = 0;
   bool compressed = false;
   if (!logFiles.empty()) {
-    const std::vector<std::string> lines = MemoLines(logFiles);
+    const std::vector<std::string> lines = ReadMemoLines(logFiles);
     for (const TLogFileData& file : BuildLogFileList(lines)) {
       total += static_cast<double>(file.Size);
-      first = std::min(first, file.FirstTime);
+      // A compressed file is not examined: it has no times, and a wildcard line may hold it.
+      if (file.FormatCode == kFormatUnexamined) compressed = true;
+      if (file.FirstTime > 0) first = std::min(first, file.FirstTime);
       last = std::max(last, file.LastTime);
     }
     for (const std::string& line : lines)

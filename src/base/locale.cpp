@@ -216,6 +216,10 @@ Locale Locale::System() {
   if (!loc) return result;
   result.ShortDateFormat = LangInfo(loc.get(), D_FMT, result.ShortDateFormat);
   result.LongTimeFormat = LangInfo(loc.get(), T_FMT, result.LongTimeFormat);
+  // The character that follows the hours in the long time form.
+  const size_t hours = result.LongTimeFormat.find("%H");
+  if (hours != std::string::npos && hours + 2 < result.LongTimeFormat.size() && result.LongTimeFormat[hours + 2] != '%')
+    result.TimeSeparator = result.LongTimeFormat[hours + 2];
   const std::string radix = LangInfo(loc.get(), RADIXCHAR, ".");
   const std::string thousands = LangInfo(loc.get(), THOUSEP, ",");
   result.DecimalSeparator = radix[0];

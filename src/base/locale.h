@@ -14,6 +14,7 @@ struct Locale {
   std::string ShortDateFormat = "%Y-%m-%d";
   std::string LongTimeFormat = "%H:%M:%S";
   char DecimalSeparator = '.';
+  char TimeSeparator = ':';
   char ThousandSeparator = ',';
   std::string TimeAM = "AM";
   std::string TimePM = "PM";

@@ -11,6 +11,7 @@
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
+#include "cli/terminal_progress.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
@@ -23,85 +24,6 @@ TLogAnalyzer* gLoading = nullptr;
 
 void OnInterrupt(int) {
   if (gLoading != nullptr) gLoading->Cancel();
-}
-
-bool ParseDay(const std::string& text, double& day) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  try {
-    return TryEncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)), day);
-  } catch (const std::exception&) {
-    return false;
-  }
-}
-
-TReportPeriod ParsePeriod(const std::string& text) {
-  TReportPeriod period;
-  const auto count = [&](const std::string& value) {
-    try {
-      size_t used = 0;
-      const int n = std::stoi(value, &used);
-      if (used == value.size() && n >= 0) return n;
-    } catch (const std::exception&) {
-    }
-    throw UsageError("--period: \"" + value + "\" is not a whole number");
-  };
-  if (text == "all") return period;
-  if (text.rfind("hours:", 0) == 0) {
-    period.DateSelection = 2;
-    period.LastHoures = count(text.substr(6));
-    return period;
-  }
-  if (text.rfind("days:", 0) == 0) {
-    period.DateSelection = 3;
-    period.LastDays = count(text.substr(5));
-    return period;
-  }
-  if (text.size() == 29 && text.rfind("from:", 0) == 0 && text.substr(15, 4) == ":to:" &&
-      ParseDay(text.substr(5, 10), period.FromDate) && ParseDay(text.substr(19, 10), period.ToDate)) {
-    period.DateSelection = 1;
-    return period;
-  }
-  throw UsageError("--period takes all, hours:N, days:N or from:YYYY-MM-DD:to:YYYY-MM-DD, not \"" + text + "\"");
-}
-
-// A progress line on the terminal, redrawn in place.
-class TTerminalProgress : public TLoadObserver, public TProgressSink {
- public:
-  void FileText(const std::string& text) override { text_ = text; Draw(0); }
-  TProgressSink* Progress() override { return this; }
-  void FileDone() override { std::fprintf(stderr, "\r\033[K"); }
-  void SetMax(int max) override { max_ = max > 0 ? max : 1; }
-  void SetPosition(int position) override { Draw(position); }
-
- private:
-  void Draw(int position) {
-    std::fprintf(stderr, "\r\033[K%s %3d%%", text_.c_str(), position * 100 / max_);
-    std::fflush(stderr);
-  }
-  std::string text_;
-  int max_ = 25;
-};
-
-const char* FormatName(uint8_t code) {
-  switch (code) {
-    case kFormatNcsa: return "NCSA";
-    case kFormatW3C: return "W3C";
-    default: return "compressed";
-  }
-}
-
-std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
-
-// The file list and the load's figures, printed before the reports in text form.
-std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
-  std::string text = "Files:\n";
-  for (const TLogFileData& file : files)
-    text += "  " + file.FileName + "  " + FormatName(file.FormatCode) + "  " +
-            FormatByteSize(static_cast<double>(file.Size)) + "  " + TimeOrDash(file.FirstTime) + " .. " +
-            TimeOrDash(file.LastTime) + "\n";
-  text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
-          " visits; load time " + std::to_string(loadMs) + "ms\n";
-  return text;
 }
 
 }  // namespace

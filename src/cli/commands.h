@@ -11,5 +11,9 @@ struct TCommandContext {
 };
 
 int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> args);
+int OpenCommand(const TCommandContext& context, std::vector<std::string> args);
+int ReportsCommand(const TCommandContext& context, std::vector<std::string> args);
+int FiltersCommand(const TCommandContext& context, std::vector<std::string> args);
+int OptionsCommand(const TCommandContext& context, std::vector<std::string> args);
 
 }  // namespace tarnbeck::cli

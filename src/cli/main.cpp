@@ -25,6 +25,18 @@ const TCommand kCommands[] = {
      "from:YYYY-MM-DD:to:YYYY-MM-DD] [--exclude-ext gif,jpg]\n"
      "          [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system]\n"
      "          [-o FILE] LOG..."},
+    {"open", tarnbeck::cli::OpenCommand,
+     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system] [-o FILE]"},
+    {"reports", tarnbeck::cli::ReportsCommand,
+     "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
+     "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME"},
+    {"filters", tarnbeck::cli::FiltersCommand,
+     "filters list REPORT | add REPORT [CRITERIA] | edit REPORT N [CRITERIA] | remove|enable|disable REPORT N\n"
+     "          CRITERIA: --include|--exclude --domain T --user T --referrer T --request T --op-system T\n"
+     "          --browser T --date-from D --date-to D --weekday 1-7 --hour 0-23 --status-from N --status-to N\n"
+     "          --method GET|PUT|HEAD|POST (--no-domain ... switches one off)"},
+    {"options", tarnbeck::cli::OptionsCommand,
+     "options [StopBuildTree|LastDaysToShow|ExcludeSearshFromRef|NotIncludeSingleTracking|TimeZone VALUE]"},
     {"catalog", [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
      "catalog"},
 };

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "base/date_time.h"
+
 namespace tarnbeck::cli {
 
 std::string TArgs::Value(const std::string& option) {
@@ -17,6 +19,45 @@ int TArgs::IntValue(const std::string& option, int min, int max) {
     throw UsageError(option + " takes a whole number from " + std::to_string(min) + " to " +
                      std::to_string(max) + ", not \"" + text + "\"");
   return value;
+}
+
+bool ParseDay(const std::string& text, double& day) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+  try {
+    return TryEncodeDate(std::stoi(text.substr(0, 4)), std::stoi(text.substr(5, 2)), std::stoi(text.substr(8, 2)), day);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+TReportPeriod ParsePeriod(const std::string& text) {
+  TReportPeriod period;
+  const auto count = [&](const std::string& value) {
+    try {
+      size_t used = 0;
+      const int n = std::stoi(value, &used);
+      if (used == value.size() && n >= 0) return n;
+    } catch (const std::exception&) {
+    }
+    throw UsageError("--period: \"" + value + "\" is not a whole number");
+  };
+  if (text == "all") return period;
+  if (text.rfind("hours:", 0) == 0) {
+    period.DateSelection = 2;
+    period.LastHoures = count(text.substr(6));
+    return period;
+  }
+  if (text.rfind("days:", 0) == 0) {
+    period.DateSelection = 3;
+    period.LastDays = count(text.substr(5));
+    return period;
+  }
+  if (text.size() == 29 && text.rfind("from:", 0) == 0 && text.substr(15, 4) == ":to:" &&
+      ParseDay(text.substr(5, 10), period.FromDate) && ParseDay(text.substr(19, 10), period.ToDate)) {
+    period.DateSelection = 1;
+    return period;
+  }
+  throw UsageError("--period takes all, hours:N, days:N or from:YYYY-MM-DD:to:YYYY-MM-DD, not \"" + text + "\"");
 }
 
 std::vector<std::string> SplitList(const std::string& text, char separator) {

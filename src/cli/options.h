@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/analyze_log.h"
+
 namespace tarnbeck::cli {
 
 // Bad usage: the command prints the message and its usage and exits with code 2.
@@ -29,5 +31,9 @@ class TArgs {
 };
 
 std::vector<std::string> SplitList(const std::string& text, char separator);
+// all, hours:N, days:N or from:YYYY-MM-DD:to:YYYY-MM-DD.
+TReportPeriod ParsePeriod(const std::string& text);
+// YYYY-MM-DD as a day number; false when it is no date.
+bool ParseDay(const std::string& text, double& day);
 
 }  // namespace tarnbeck::cli

@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "base/locale.h"
 #include "core/analyze_log.h"
+#include "core/diverse.h"
 #include "grid/chart_model.h"
 #include "grid/grid_text_writer.h"
 #include "grid/vr_tree.h"
@@ -35,7 +36,29 @@ std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& 
   return chosen;
 }
 
+const char* FormatName(uint8_t code) {
+  switch (code) {
+    case kFormatNcsa: return "NCSA";
+    case kFormatW3C: return "W3C";
+    default: return "compressed";
+  }
+}
+
+std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
+
+// The file list and the load's figures, printed before the reports in text form.
 }  // namespace
+
+std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
+  std::string text = "Files:\n";
+  for (const TLogFileData& file : files)
+    text += "  " + file.FileName + "  " + FormatName(file.FormatCode) + "  " +
+            FormatByteSize(static_cast<double>(file.Size)) + "  " + TimeOrDash(file.FirstTime) + " .. " +
+            TimeOrDash(file.LastTime) + "\n";
+  text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
+          " visits; load time " + std::to_string(loadMs) + "ms\n";
+  return text;
+}
 
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options) {
   if (option == "--report") {
@@ -61,7 +84,7 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
   return true;
 }
 
-void PrintReports(const TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
+void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
                   const std::string& textHeader) {
   const std::vector<const TReportAction*> reports = ChosenReports(options.Reports);
   for (const TReportAction* action : reports)
@@ -73,7 +96,7 @@ void PrintReports(const TLogAnalyzer& analyzer, const TPrintOptions& options, TD
   AddReportFormats(grid);
   TChartModel chart;
   TReportFrame frame(grid, chart);
-  TReportContext context{analyzer, now, 31, options.Page};
+  TReportContext context{analyzer, now, options.LastDaysToShow, options.Page};
 
   std::ostringstream out;
   if (options.Format == TOutputFormat::Text) out << textHeader;

@@ -8,6 +8,8 @@
 #include "base/date_time.h"
 #include "cli/options.h"
 
+#include "core/log_request.h"
+
 namespace tarnbeck {
 class TLogAnalyzer;
 }
@@ -22,15 +24,19 @@ struct TPrintOptions {
   TOutputFormat Format = TOutputFormat::Text;
   bool SystemLocale = true;
   std::string OutputFile;  // empty: standard output
+  int LastDaysToShow = 31;  // days the Day Span report goes back
 };
 
 // Takes the option when it is one of these (its value from args); false otherwise.
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options);
 
 // Runs each report on the loaded analyzer and writes them all; a text header may come first.
-void PrintReports(const TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
+void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
                   const std::string& textHeader);
 
 int CatalogCommand(std::vector<std::string> args);
+
+// The file list and the load's figures, printed before the reports in text form.
+std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs);
 
 }  // namespace tarnbeck::cli

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/locale.h"
+#include "core/classification_tables.h"
 #include "core/hash_string_list.h"
 #include "core/host_name_cache.h"
 #include "core/log_filter.h"
@@ -114,6 +115,7 @@ class TLogAnalyzer {
   THashStringList AgentPool{1000};
   THostNameCache HostNames;
   const std::string DataDir;  // with a trailing separator
+  TClassificationTables Tables{DataDir};
 
   // Load totals.
   double FirstTime = 100000.0;

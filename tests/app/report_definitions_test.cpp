@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "app/memo_lines.h"
 #include "app/report_names.h"
 #include "app/report_summary.h"
 #include "test_support.h"
@@ -53,13 +52,6 @@ TEST(ReportNames, CopyNamesCountUp) {
   names.insert(CopyName(longName, exists));
   const std::string second = CopyName(longName, exists);
   EXPECT_EQ(second, ("Copy (2) of " + longName).substr(0, 30));
-}
-
-TEST(MemoLines, SplitAndJoin) {
-  EXPECT_EQ(MemoLines("1a\r\n0b\nc"), (std::vector<std::string>{"1a", "0b", "c"}));
-  EXPECT_EQ(MemoLines(""), std::vector<std::string>{});
-  EXPECT_EQ(MemoLines("a\r\n\r\nb\r\n"), (std::vector<std::string>{"a", "", "b"}));
-  EXPECT_EQ(JoinMemoLines({"1a", "0b"}), "1a\r\n0b");
 }
 
 }  // namespace

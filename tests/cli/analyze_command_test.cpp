@@ -10,26 +10,14 @@
 #include <vector>
 #include <string>
 
+#include "cli/cli_runner.h"
 #include "test_support.h"
 
 namespace tarnbeck {
 namespace {
 
-struct Result {
-  int ExitCode;
-  std::string Output;
-};
-
-Result RunCli(const std::string& home, const std::string& args) {
-  const std::string command = "TARNBECK_HOME='" + home + "' TZ=UTC '" TARNBECK_CLI "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 4096> buffer;
-  size_t n;
-  while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
-  const int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
+using test::Result;
+using test::RunCli;
 
 TEST(AnalyzeCommand, PrintsTheFileListAndTheGeneralReport) {
   test::TTempDir dir;
@@ -108,6 +96,9 @@ TEST(AnalyzeCommand, UnreadableFileIsAnError) {
 
 namespace tarnbeck {
 namespace {
+
+using test::Result;
+using test::RunCli;
 
 // The General report of the sample site gives the same figures as text, CSV and JSON.
 TEST(AnalyzeCommand, SampleSiteGeneralReportInAllFormats) {

@@ -6,18 +6,14 @@
 #include "app/report_frame.h"
 #include "app/run_report.h"
 #include "core/analyze_log.h"
-#include "test_support.h"
+#include "core/report_fixture.h"
 
 namespace tarnbeck {
 namespace {
 
 using test::At;
-
-std::string Line(const std::string& host, const std::string& day, const std::string& clock, const std::string& target,
-                 int status, int bytes) {
-  return host + " - - [" + day + "/Oct/2000:" + clock + " +0000] \"GET " + target + " HTTP/1.1\" " +
-         std::to_string(status) + " " + std::to_string(bytes) + " \"-\" \"UA\"\n";
-}
+using test::Line;
+using Reports = test::ReportFixture;
 
 // Twelve requests of six visits over two days, worked out by hand below.
 std::string TwoDays() {
@@ -28,30 +24,6 @@ std::string TwoDays() {
          Line("d", "11", "00:10:00", "/a.html", 200, 100) + Line("e", "11", "09:00:00", "/a.html", 302, 0) +
          Line("e", "11", "09:01:00", "/a.html", 200, 52) + Line("f", "11", "12:00:00", "/a.html", 404, 0);
 }
-
-class Reports : public ::testing::Test {
- protected:
-  Reports() : analyzer(dir.Dir()), frame(grid, chart) {
-    analyzer.StandardBiasMinutes = 0;
-    AddReportFormats(grid);
-  }
-  void Load(const std::string& log) {
-    analyzer.Reset();
-    analyzer.LoadFile(dir.Write("access.log", log), kFormatNcsa);
-    analyzer.FinishLoad();
-  }
-  void Run(const char* action, const std::string& page = "", int lastDaysToShow = 31) {
-    TReportContext context{analyzer, At(2000, 12, 24, 18, 30), lastDaysToShow, page};
-    RunReport(*FindReportAction(action), frame, context);
-  }
-  std::string Text(int row, int column) const { return grid.Rows().Items(row).GetText(column); }
-
-  test::TTempDir dir;
-  TLogAnalyzer analyzer;
-  TVrTree grid;
-  TChartModel chart;
-  TReportFrame frame;
-};
 
 TEST_F(Reports, GeneralReport) {
   Load(TwoDays());

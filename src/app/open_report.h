@@ -1,0 +1,31 @@
+// Opening a stored report without windows: its file list, an analyzer set up from the report and
+// the settings, and its logs loaded with its enabled filters.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "core/analyze_log.h"
+#include "core/log_request.h"
+#include "core/report_logs.h"
+#include "store/report_store.h"
+#include "store/settings.h"
+
+namespace tarnbeck {
+
+struct TOpenedReport {
+  TReportDefinition Report;
+  TLogFileDataParam Files;
+  std::unique_ptr<TLogAnalyzer> Analyzer;
+  bool Loaded = false;  // a report without a domain is opened but not loaded
+  long long LoadMs = 0;
+};
+
+TReportPeriod ReportPeriod(const TReportDefinition& report);
+
+// Finds the report by name (TarnbeckError "Can not find report" when it is not there), leaves the
+// store on it and loads its logs when it has a domain.
+TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
+                               const TMainSettings& settings, TLoadObserver& observer);
+
+}  // namespace tarnbeck

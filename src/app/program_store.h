@@ -1,0 +1,27 @@
+// The report definition store of the program's folder, with the credential store beside it.
+#pragma once
+
+#include <string>
+
+#include "store/credential_store.h"
+#include "store/report_store.h"
+
+namespace tarnbeck {
+
+// The per-user password file: in the program's folder when TARNBECK_HOME names it (a portable or
+// test setup), else in ~/.config/tarnbeck.
+std::string CredentialFilePath(const std::string& programFolder);
+
+class TProgramStore {
+ public:
+  // Creates the two tables when they are missing and opens them.
+  explicit TProgramStore(const std::string& programFolder);
+
+  TDM1& Store() { return store_; }
+
+ private:
+  TFileCredentialStore credentials_;
+  TDM1 store_;
+};
+
+}  // namespace tarnbeck

@@ -1,0 +1,247 @@
+// tarnbeck-cli reports, filters and options: the report definitions and settings of the program's
+// folder, with the validation the report settings dialog applies.
+#include <cstdio>
+#include <iostream>
+
+#include "app/filter_summary.h"
+#include "app/program_folder.h"
+#include "app/program_store.h"
+#include "app/report_names.h"
+#include "app/report_summary.h"
+#include "base/error.h"
+#include "base/locale.h"
+#include "cli/commands.h"
+#include "cli/filter_options.h"
+#include "cli/options.h"
+#include "store/memo_codec.h"
+#include "store/settings.h"
+
+namespace tarnbeck::cli {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t begin = text.find_first_not_of(" \t");
+  if (begin == std::string::npos) return "";
+  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
+}
+
+void FindOrFail(TDM1& store, const std::string& name) {
+  if (!store.FindReport(name)) throw TarnbeckError("No report named \"" + name + "\".");
+}
+
+// The options of reports add and edit; what is not given stays as it is.
+void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename) {
+  std::vector<TFlaggedEntry> logs;
+  std::vector<std::string> targets;
+  bool logsGiven = false;
+  bool targetsGiven = false;
+  while (!args.Done()) {
+    const std::string option = args.Take();
+    if (option == "--domain") {
+      report.Domain = Trimmed(args.Value(option));
+    } else if (option == "--default-page") {
+      report.DefaultPage = Trimmed(args.Value(option));
+    } else if (option == "--log") {
+      logs.push_back({true, args.Value(option)});
+      logsGiven = true;
+    } else if (option == "--target") {
+      targets.push_back(args.Value(option));
+      targetsGiven = true;
+    } else if (option == "--period") {
+      const TReportPeriod period = ParsePeriod(args.Value(option));
+      report.DateSelection = period.DateSelection;
+      if (period.DateSelection == 1) {
+        report.FromDate = period.FromDate;
+        report.ToDate = period.ToDate;
+      }
+      if (period.DateSelection == 2) report.LastHoures = period.LastHoures;
+      if (period.DateSelection == 3) report.LastDays = period.LastDays;
+    } else if (option == "--name" && allowRename) {
+      report.Name = Trimmed(args.Value(option));
+    } else {
+      throw UsageError("unknown option " + option);
+    }
+  }
+  if (logsGiven) report.LogFiles = WriteFlaggedMemo(logs);
+  if (targetsGiven) report.Targets = WriteMemoLines(targets);
+  const std::string problem = ValidateReportSettings(report.Domain, report.Name);
+  if (!problem.empty()) throw TarnbeckError(problem);
+}
+
+void ListReports(TDM1& store) {
+  std::printf("%-30s  %-30s  %12s  %s\n", "Report Name", "Domain", "File size", "From - To Date");
+  for (const TReportDefinition& report : store.ListReports()) {
+    const TReportSummary summary = SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, Locale::System());
+    std::printf("%-30s  %-30s  %12s  %s\n", report.Name.c_str(), report.Domain.c_str(), summary.SizeText.c_str(),
+                summary.DateText.c_str());
+  }
+}
+
+const char* PeriodText(const TReportDefinition& report, std::string& buffer) {
+  switch (report.DateSelection) {
+    case 1:
+      buffer = "from " + ShortDateText(Locale::C(), report.FromDate) + " to " + ShortDateText(Locale::C(), report.ToDate);
+      return buffer.c_str();
+    case 2: buffer = "last " + std::to_string(report.LastHoures) + " hours"; return buffer.c_str();
+    case 3: buffer = "last " + std::to_string(report.LastDays) + " days"; return buffer.c_str();
+    default: return "all log data";
+  }
+}
+
+void ShowReport(TDM1& store) {
+  const TReportDefinition report = store.ReadReport();
+  std::string period;
+  std::printf("Name: %s\nDomain: %s\nDefault page: %s\nPeriod: %s\n", report.Name.c_str(), report.Domain.c_str(),
+              report.DefaultPage.c_str(), PeriodText(report, period));
+  std::printf("Log files:\n");
+  for (const TFlaggedEntry& entry : ReadFlaggedMemo(report.LogFiles))
+    std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', entry.Text.c_str());
+  std::printf("Targets:\n");
+  for (const std::string& target : ReadMemoLines(report.Targets)) std::printf("  %s\n", target.c_str());
+  std::printf("FTP: %s user %s, password %s\n", report.FTPSite.c_str(), report.FTPUserName.c_str(),
+              report.FTPPassword.empty() ? "not set" : "set");
+  std::printf("HTTP: user %s, password %s\n", report.WEBUsername.c_str(), report.WEBPassword.empty() ? "not set" : "set");
+  std::printf("Filters:\n");
+  int position = 1;
+  for (const TFilterRow& row : store.ReportFilters())
+    std::printf("  %d [%c] %s %s\n", position++, row.Enabled ? 'x' : ' ', row.Filter.Exclude ? "exclude" : "include",
+                FilterSummary(row.Filter).c_str());
+}
+
+// The report's filter at a 1-based position of its list; the store's filter cursor is left on it.
+void FindFilterAt(TDM1& store, const std::string& position) {
+  const std::vector<TFilterRow> rows = store.ReportFilters();
+  size_t index = 0;
+  try {
+    index = std::stoul(position);
+  } catch (const std::exception&) {
+    throw UsageError("the filter is given by its position in 'filters list', not \"" + position + "\"");
+  }
+  if (index < 1 || index > rows.size())
+    throw TarnbeckError("The report has no filter " + position + " (it has " + std::to_string(rows.size()) + ").");
+  store.FindFilter(store.CurrentReportId(), rows[index - 1].FilterID);
+}
+
+}  // namespace
+
+int ReportsCommand(const TCommandContext& context, std::vector<std::string> argList) {
+  TArgs args(std::move(argList));
+  if (args.Done()) throw UsageError("reports needs list, show, add, edit, copy or delete");
+  const std::string verb = args.Take();
+  const std::string folder = ProgramFolder(context.ExecutablePath);
+  TProgramStore program(folder);
+  TDM1& store = program.Store();
+  if (verb == "list") {
+    if (!args.Done()) throw UsageError("reports list takes no arguments");
+    ListReports(store);
+    return 0;
+  }
+  if (args.Done()) throw UsageError("reports " + verb + " needs a report name");
+  const std::string name = Trimmed(args.Take());
+  if (verb == "show") {
+    FindOrFail(store, name);
+    ShowReport(store);
+  } else if (verb == "add") {
+    TReportDefinition report;
+    report.Name = name;
+    report.DefaultPage = "index.html";
+    ApplyReportOptions(args, report, false);
+    store.InsertReport(report);
+  } else if (verb == "edit") {
+    FindOrFail(store, name);
+    TReportDefinition report = store.ReadReport();
+    ApplyReportOptions(args, report, true);
+    store.WriteReport(report);
+  } else if (verb == "copy") {
+    FindOrFail(store, name);
+    TReportDefinition copy = store.ReadReport();
+    copy.Name = CopyName(copy.Name, [&](const std::string& candidate) { return store.FindReport(candidate); });
+    store.InsertReport(copy);
+    std::printf("%s\n", copy.Name.c_str());
+  } else if (verb == "delete") {
+    FindOrFail(store, name);
+    store.DeleteReport();
+  } else {
+    throw UsageError("unknown reports command \"" + verb + "\"");
+  }
+  return 0;
+}
+
+int FiltersCommand(const TCommandContext& context, std::vector<std::string> argList) {
+  TArgs args(std::move(argList));
+  if (args.Done()) throw UsageError("filters needs list, add, edit, remove, enable or disable");
+  const std::string verb = args.Take();
+  if (args.Done()) throw UsageError("filters " + verb + " needs a report name");
+  TProgramStore program(ProgramFolder(context.ExecutablePath));
+  TDM1& store = program.Store();
+  FindOrFail(store, Trimmed(args.Take()));
+  if (verb == "list") {
+    int position = 1;
+    for (const TFilterRow& row : store.ReportFilters())
+      std::printf("%d [%c] %s %s\n", position++, row.Enabled ? 'x' : ' ', row.Filter.Exclude ? "exclude" : "include",
+                  FilterSummary(row.Filter).c_str());
+    return 0;
+  }
+  if (verb == "add") {
+    TFilterData filter;
+    ApplyFilterOptions(args, filter);
+    store.WriteFilter(true, filter);
+    return 0;
+  }
+  if (args.Done()) throw UsageError("filters " + verb + " needs the filter's position");
+  FindFilterAt(store, args.Take());
+  if (verb == "edit") {
+    TFilterData filter = store.ReadFilter();
+    ApplyFilterOptions(args, filter);
+    store.WriteFilter(false, filter);
+  } else if (verb == "remove") {
+    store.DeleteFilter();
+  } else if (verb == "enable" || verb == "disable") {
+    store.WriteFilterEnabled(verb == "enable");
+  } else {
+    throw UsageError("unknown filters command \"" + verb + "\"");
+  }
+  if (!args.Done()) throw UsageError("unexpected argument " + args.Peek());
+  return 0;
+}
+
+int OptionsCommand(const TCommandContext& context, std::vector<std::string> argList) {
+  const std::string folder = ProgramFolder(context.ExecutablePath);
+  TOptionSettings options = ReadOptionSettings(folder);
+  if (argList.empty()) {
+    const int timeZone = options.TimeZoneChoice == TTimeZoneChoice::FileTimes    ? 0
+                         : options.TimeZoneChoice == TTimeZoneChoice::FileOffset ? -100
+                                                                                  : options.TimeZoneHours;
+    std::printf("StopBuildTree %d\nLastDaysToShow %d\nExcludeSearshFromRef %d\nNotIncludeSingleTracking %d\nTimeZone %d\n",
+                options.StopBuildTree, options.LastDaysToShow, options.ExcludeSearshFromRef ? 1 : 0,
+                options.NotIncludeSingleTracking ? 1 : 0, timeZone);
+    return 0;
+  }
+  if (argList.size() != 2) throw UsageError("options takes nothing, or a KEY and a VALUE");
+  TArgs args({argList[1]});
+  const std::string& key = argList[0];
+  const std::string& option = key;
+  if (key == "StopBuildTree") {
+    options.StopBuildTree = args.IntValue(option, 0, 999999);
+  } else if (key == "LastDaysToShow") {
+    options.LastDaysToShow = args.IntValue(option, 10, 9999);
+  } else if (key == "ExcludeSearshFromRef") {
+    options.ExcludeSearshFromRef = args.IntValue(option, 0, 1) == 1;
+  } else if (key == "NotIncludeSingleTracking") {
+    options.NotIncludeSingleTracking = args.IntValue(option, 0, 1) == 1;
+  } else if (key == "TimeZone") {
+    const int value = args.IntValue(option, -100, 12);
+    if (value != -100 && value < -12) throw UsageError("TimeZone takes -100, 0 or an hour offset from -12 to 12");
+    options.TimeZoneChoice = value == 0      ? TTimeZoneChoice::FileTimes
+                             : value == -100 ? TTimeZoneChoice::FileOffset
+                                             : TTimeZoneChoice::FixedOffset;
+    options.TimeZoneHours = value == -100 ? 0 : value;
+  } else {
+    throw UsageError("unknown option key \"" + key +
+                     "\" (StopBuildTree, LastDaysToShow, ExcludeSearshFromRef, NotIncludeSingleTracking, TimeZone)");
+  }
+  WriteOptionSettings(folder, options);
+  return 0;
+}
+
+}  // namespace tarnbeck::cli

@@ -1,0 +1,207 @@
+#include "core/classification_tables.h"
+
+#include <cctype>
+#include <utility>
+
+#include "core/diverse.h"
+#include "core/hash_string_list.h"
+#include "core/line_reader.h"
+
+namespace tarnbeck {
+namespace {
+
+// Longest ID or phrase-start text kept from a table line.
+constexpr size_t kMaxColumn = 1024;
+
+int16_t Hash16(std::string_view text) { return static_cast<int16_t>(StrHash16(text)); }
+
+template <typename OnLine>
+void ForEachFileLine(const std::string& path, OnLine onLine) {
+  TLineReader reader(path);
+  char* line;
+  size_t length;
+  while (reader.Next(line, length)) onLine(std::string_view(line, length));
+}
+
+std::vector<std::string> SplitAll(std::string_view text, char separator) {
+  std::vector<std::string> pieces;
+  for (size_t pos; (pos = text.find(separator)) != std::string_view::npos; text.remove_prefix(pos + 1))
+    pieces.emplace_back(text.substr(0, pos));
+  pieces.emplace_back(text);
+  return pieces;
+}
+
+// A line needs a tab; a leading "0" or "1" is the directory mark. The URL lies between the first and
+// the last tab, so with a single tab it is empty.
+bool ParseSearchEngine(std::string_view line, TSearchEngine& engine) {
+  if (line.find('\t') == std::string_view::npos) return false;
+  if (line.front() == '0' || line.front() == '1') {
+    engine.Directory = line.front() == '1';
+    line.remove_prefix(1);
+  }
+  const size_t firstTab = line.find('\t');
+  const size_t lastTab = line.rfind('\t');
+  engine.Name = line.substr(0, firstTab);
+  if (lastTab > firstTab) engine.Url = line.substr(firstTab + 1, lastTab - firstTab - 1);
+  if (!engine.Url.empty() && engine.Url.front() == '*' && engine.Url.back() == '*') {
+    engine.Wildcard = true;
+    engine.Url = engine.Url.size() >= 2 ? engine.Url.substr(1, engine.Url.size() - 2) : std::string();
+  }
+  engine.PhraseStarts = SplitAll(line.substr(lastTab + 1, kMaxColumn), ';');
+  const size_t slash = engine.Url.find('/');
+  engine.HostHash = Hash16(slash != std::string::npos && slash > 0 ? engine.Url.substr(0, slash) : engine.Url);
+  return true;
+}
+
+int FindContained(const std::vector<TOperatingSystem>& rows, std::string_view agent) {
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (!rows[i].Id.empty() && FindSubString(rows[i].Id, agent) > 0) return static_cast<int>(i);
+  return -1;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// Text before position pos (0-based) when pos is a real position past the first character.
+std::string_view CutBefore(std::string_view text, size_t pos) {
+  return pos != std::string_view::npos && pos > 0 ? text.substr(0, pos) : text;
+}
+
+}  // namespace
+
+TClassificationTables::TClassificationTables(std::string dataDir) : dataDir_(std::move(dataDir)) {
+  if (!dataDir_.empty() && dataDir_.back() != '/') dataDir_ += '/';
+}
+
+void TClassificationTables::LoadSearchEngines() {
+  std::vector<TSearchEngine> engines;
+  ForEachFileLine(dataDir_ + "SearchEngines.txt", [&](std::string_view line) {
+    TSearchEngine engine;
+    if (ParseSearchEngine(line, engine)) engines.push_back(std::move(engine));
+  });
+  SearchEngines = std::move(engines);
+}
+
+std::vector<TOperatingSystem> TClassificationTables::LoadAgentTable(const char* fileName,
+                                                                    std::vector<TOperatingSystem> rows) const {
+  ForEachFileLine(dataDir_ + fileName, [&](std::string_view line) {
+    const size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) return;
+    TOperatingSystem& row = rows.emplace_back();
+    row.Name = line.substr(0, tab);
+    row.Id = line.substr(tab + 1, kMaxColumn);
+  });
+  return rows;
+}
+
+void TClassificationTables::LoadSpiders() {
+  Spiders = LoadAgentTable("Spiders.txt", {{"Unknown", "Unknown"}});
+}
+
+void TClassificationTables::LoadOperatingSystems() {
+  OperatingSystems = LoadAgentTable("OperatingSystems.txt", {{"Unknown", "Unknown"}});
+}
+
+void TClassificationTables::LoadUserAgents() {
+  // The Netscape rows have no ID: the browser report assigns them itself.
+  UserAgents = LoadAgentTable("UserAgents.txt", {{"Unknown", "Unknown"},
+                                                 {"Netscape", ""},
+                                                 {"Netscape 2.x", ""},
+                                                 {"Netscape 3.x", ""},
+                                                 {"Netscape 4.x", ""},
+                                                 {"Netscape 5.x", ""},
+                                                 {"Netscape 6.x", ""},
+                                                 {"Netscape 7.x", ""}});
+}
+
+// Lines read "Name",code,who-is server; the name is everything between the first character and the
+// last double quote, so it may hold commas.
+void TClassificationTables::LoadTopDomains() {
+  std::vector<TOperatingSystem> rows{{"[Unknown]", "XXXXX", 0, 0, -1}};
+  ForEachFileLine(dataDir_ + "TopDomain.txt", [&](std::string_view line) {
+    const size_t lastQuote = line.rfind('"');
+    if (lastQuote == std::string_view::npos) return;
+    TOperatingSystem& row = rows.emplace_back();
+    row.Name = lastQuote > 1 ? line.substr(1, lastQuote - 1) : std::string_view();
+    std::string_view rest = lastQuote + 2 < line.size() ? line.substr(lastQuote + 2) : std::string_view();
+    row.Id = LowerCase(SplitTokenView(',', rest));
+    row.Hash = Hash16(row.Id);
+  });
+  TopDomains = std::move(rows);
+}
+
+void TClassificationTables::LoadWebPageExts() {
+  std::vector<TExtension> extensions;
+  ForEachFileLine(dataDir_ + "WebPageExts.txt",
+                  [&](std::string_view line) { extensions.push_back({Hash16(line), std::string(line)}); });
+  webPageExts_ = std::move(extensions);
+}
+
+void TClassificationTables::LoadTargets(const std::string& targetsMemo) {
+  Targets.clear();
+  for (std::string& line : SplitAll(targetsMemo, '\n')) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    const int16_t hash = Hash16(line);
+    const bool hasSlash = line.find('/') != std::string::npos;
+    Targets.push_back({std::move(line), hash, hasSlash});
+  }
+}
+
+int TClassificationTables::FindSpider(std::string_view agent) const { return FindContained(Spiders, agent); }
+
+int TClassificationTables::FindUserAgent(std::string_view agent) const { return FindContained(UserAgents, agent); }
+
+int TClassificationTables::FindOperatingSystem(std::string_view agent) const {
+  return FindContained(OperatingSystems, agent);
+}
+
+int TClassificationTables::FindTopDomain(std::string_view code) const {
+  const int16_t hash = Hash16(code);
+  for (size_t i = 0; i < TopDomains.size(); ++i)
+    if (TopDomains[i].Hash == hash && TopDomains[i].Id == code) return static_cast<int>(i);
+  return -1;
+}
+
+// The query never belongs to the page: a dot or slash after the "?" says nothing about it.
+bool TClassificationTables::IsWebPage(std::string_view target) const {
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (!path.empty() && path.back() == '/') return true;
+  const size_t dot = path.rfind('.');
+  if (dot == std::string_view::npos || dot + 1 == path.size()) return false;
+  const std::string_view extension = path.substr(dot + 1);
+  const int16_t hash = Hash16(extension);
+  for (const TExtension& entry : webPageExts_)
+    if (entry.Hash == hash && entry.Text == extension) return true;
+  return false;
+}
+
+// A target without "/" names a file in any folder; a target with "/" names one path.
+int TClassificationTables::FindTarget(std::string_view target) const {
+  std::string_view path = target;
+  if (const size_t amp = path.rfind('&'); amp != std::string_view::npos)
+    path = CutBefore(path, amp);
+  else if (const size_t question = path.rfind('?'); question != std::string_view::npos)
+    path = CutBefore(path, question);
+  else
+    path = CutBefore(path, path.rfind(':'));
+  // What an "&" cut leaves of a query ("/a.htm?x=1&y=2" gives "/a.htm?x=1") goes too.
+  path = CutBefore(path, path.find('?'));
+
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash != std::string_view::npos && slash > 0 ? path.substr(slash + 1) : path;
+  if (name.size() < 2) return -1;
+  const int16_t nameHash = Hash16(name);
+  const int16_t pathHash = Hash16(path);
+  for (size_t i = 0; i < Targets.size(); ++i) {
+    const TTargetData& entry = Targets[i];
+    const std::string_view key = entry.HasSlash ? path : name;
+    if (entry.Hash == (entry.HasSlash ? pathHash : nameHash) && entry.Path == key) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+}  // namespace tarnbeck

@@ -1,0 +1,86 @@
+// The classification tables: search engines, spiders, browsers (user agents), operating systems and
+// top-level domains read from the text files of the program's folder, the web page extensions, and
+// the report's targets; with the lookups that the report builders share.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnbeck {
+
+struct TSearchEngine {
+  std::string Name;
+  std::string Url;        // the address pattern, without the asterisks of a wildcard
+  int16_t HostHash = 0;   // StrHash16 of Url up to its first "/" (all of Url when it starts with one or has none)
+  bool Wildcard = false;  // written as *Url*: matches anywhere in a referrer, not only after the scheme
+  std::vector<std::string> PhraseStarts;  // query prefixes such as "q=" after which the phrase stands
+  bool Directory = false;                 // the phrase is the referrer's path, not a query parameter
+};
+
+// One row of the operating system, spider, user agent or top domain table.
+struct TOperatingSystem {
+  std::string Name;   // several rows may share a name; reports merge them
+  std::string Id;     // text looked for in a user agent; for a top domain its code in lower case
+  int32_t Hits = 0;   // counters of the report builders
+  int32_t Visits = 0;
+  int16_t Hash = 0;   // StrHash16 of Id, top domains only
+};
+
+struct TTargetData {
+  std::string Path;  // as the report's target list writes it
+  int16_t Hash = 0;
+  bool HasSlash = false;
+};
+
+class TClassificationTables {
+ public:
+  // Rows every user agent table starts with; agents beginning with "Mozilla" that no row of the file
+  // matches are given to the Netscape rows by the ninth character of the agent.
+  static constexpr int kFirstUserAgentFileRow = 8;
+
+  explicit TClassificationTables(std::string dataDir);
+
+  // Each loader replaces its table with the file's rows; a file that cannot be read throws
+  // TarnbeckError and leaves the table as it was.
+  void LoadSearchEngines();
+  void LoadSpiders();
+  void LoadUserAgents();
+  void LoadOperatingSystems();
+  void LoadTopDomains();
+  void LoadWebPageExts();
+  // The report's target list: one path or file name per line (CR LF or LF).
+  void LoadTargets(const std::string& targetsMemo);
+
+  // The first row whose Id occurs in the agent, or -1. Rows with an empty Id are never found.
+  int FindSpider(std::string_view agent) const;
+  int FindUserAgent(std::string_view agent) const;
+  int FindOperatingSystem(std::string_view agent) const;
+  // The top domain row of a lower-case code, or -1.
+  int FindTopDomain(std::string_view code) const;
+
+  bool IsWebPage(std::string_view target) const;
+  // The first target naming the request target's file, or -1.
+  int FindTarget(std::string_view target) const;
+
+  std::vector<TSearchEngine> SearchEngines;
+  std::vector<TOperatingSystem> Spiders;
+  std::vector<TOperatingSystem> UserAgents;
+  std::vector<TOperatingSystem> OperatingSystems;
+  std::vector<TOperatingSystem> TopDomains;
+  std::vector<TTargetData> Targets;
+
+ private:
+  struct TExtension {
+    int16_t Hash;
+    std::string Text;
+  };
+
+  std::vector<TOperatingSystem> LoadAgentTable(const char* fileName, std::vector<TOperatingSystem> rows) const;
+
+  std::string dataDir_;  // with a trailing "/"
+  std::vector<TExtension> webPageExts_;
+};
+
+}  // namespace tarnbeck

@@ -1,0 +1,32 @@
+// Time-period reports: the whole store spread over weekdays, hours, days, weeks or months.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "core/analyze_log.h"
+#include "grid/vr_tree.h"
+
+namespace tarnbeck {
+
+// The per-slot figures of a time-period report.
+struct PeriodTotals {
+  int32_t Hits = 0;
+  int32_t Users = 0;
+  double Time = 0;   // days
+  double Bytes = 0;
+};
+
+void BuildWeekdayReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildHourReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildDailyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+// A log longer than a year gets a row per week (month) and year instead of folded week numbers
+// (months), so that no request is left without a row.
+void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+
+// One row per slot record, labelled in order.
+void FillPeriodRows(TVrTree& grid, const std::vector<PeriodTotals>& totals, const std::vector<std::string>& labels,
+                    const TLogAnalyzer& analyzer);
+
+}  // namespace tarnbeck

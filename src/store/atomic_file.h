@@ -1,0 +1,20 @@
+// Whole-file reads and crash-safe rewrites for the small files of the store (settings, credentials).
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnbeck {
+
+// The file's bytes; nothing when it does not exist. Throws TarnbeckError when it exists but cannot
+// be read, so that a caller never rewrites a file it could not see.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+
+// Writes a temporary file beside path with the given mode, flushes it to disk and renames it over
+// path, so that readers see either the old or the new content. Throws TarnbeckError.
+void WriteFileAtomically(const std::string& path, std::string_view content, mode_t mode);
+
+}  // namespace tarnbeck

@@ -1,0 +1,41 @@
+// Passwords of the reports' FTP and HTTP downloads, kept apart from the report definitions so that
+// "reports.dat" never holds one. The per-user file below is the backend until the desktop program
+// brings the keyring one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarnbeck {
+
+enum class TCredentialKind { Ftp, Web };
+
+class TCredentialStore {
+ public:
+  virtual ~TCredentialStore() = default;
+  // An empty password removes the entry.
+  virtual void Set(int64_t reportId, TCredentialKind kind, const std::string& password) = 0;
+  // The empty text when there is none.
+  virtual std::string Get(int64_t reportId, TCredentialKind kind) const = 0;
+  // Forgets every password of the report.
+  virtual void Remove(int64_t reportId) = 0;
+};
+
+// A file readable by its owner only (mode 0600), one entry per line: report ID, "ftp" or "web",
+// the password with "\\", tab, CR and LF escaped. Every call reads the file afresh; every change
+// rewrites it atomically.
+class TFileCredentialStore : public TCredentialStore {
+ public:
+  // Creates the file (and its folder, mode 0700) when missing and narrows a wider mode of an
+  // existing file to 0600. Throws TarnbeckError when the path is not a regular file of ours.
+  explicit TFileCredentialStore(std::string path);
+
+  void Set(int64_t reportId, TCredentialKind kind, const std::string& password) override;
+  std::string Get(int64_t reportId, TCredentialKind kind) const override;
+  void Remove(int64_t reportId) override;
+
+ private:
+  std::string path_;
+};
+
+}  // namespace tarnbeck

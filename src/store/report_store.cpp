@@ -1,0 +1,332 @@
+#include "store/report_store.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <filesystem>
+#include <variant>
+
+#include "base/error.h"
+#include "store/credential_store.h"
+#include "store/memo_codec.h"
+#include "store/sqlite_db.h"
+#include "store/store_schema.h"
+
+namespace tarnbeck {
+namespace {
+
+// How a column of the reports table is stored and which record field it holds.
+enum class TKind { Text, Memo, Date, Integer, IntegerAsText, Password, AutoId };
+
+struct TReportColumn {
+  const char* Name;
+  TKind Kind;
+  size_t Width;  // of a Text column
+  std::variant<std::string TReportDefinition::*, TDateTime TReportDefinition::*, int32_t TReportDefinition::*> Field;
+};
+
+using R = TReportDefinition;
+const TReportColumn kReportColumns[] = {
+    {"Name", TKind::Text, 30, &R::Name},
+    {"Domain", TKind::Text, 64, &R::Domain},
+    {"SiteTree", TKind::Memo, 0, &R::SiteTree},
+    {"LogFiles", TKind::Memo, 0, &R::LogFiles},
+    {"Targets", TKind::Memo, 0, &R::Targets},
+    {"FromDate", TKind::Date, 0, &R::FromDate},
+    {"ToDate", TKind::Date, 0, &R::ToDate},
+    {"DateSelection", TKind::Integer, 0, &R::DateSelection},
+    {"LastHoures", TKind::Integer, 0, &R::LastHoures},
+    {"FTPSite", TKind::Text, 250, &R::FTPSite},
+    {"FTPUserName", TKind::Text, 32, &R::FTPUserName},
+    {"FTPPassword", TKind::Password, 0, &R::FTPPassword},
+    {"FTPFiles", TKind::Memo, 0, &R::FTPFiles},
+    {"TelnetCommands", TKind::Memo, 0, &R::TelnetCommands},
+    {"FTPDownload", TKind::Text, 250, &R::FTPDownload},
+    {"WEBFiles", TKind::Memo, 0, &R::WEBFiles},
+    {"WEBUsername", TKind::Text, 32, &R::WEBUsername},
+    {"WEBPassword", TKind::Password, 0, &R::WEBPassword},
+    {"TelnetOptions", TKind::IntegerAsText, 0, &R::TelnetOptions},
+    {"WEBDownload", TKind::Text, 250, &R::WEBDownload},
+    {"LastDays", TKind::Integer, 0, &R::LastDays},
+    {"ID", TKind::AutoId, 0, &R::ID},
+    {"DefaultPage", TKind::Text, 64, &R::DefaultPage},
+    {"Track", TKind::Memo, 0, &R::Track},
+};
+
+const char* SqlType(TKind kind) {
+  switch (kind) {
+    case TKind::Date: return "REAL";
+    case TKind::Integer: return "INTEGER";
+    case TKind::AutoId: return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    default: return "TEXT";
+  }
+}
+
+// "prefix Name1 suffix, prefix Name2 suffix ..." over the columns that pass the test.
+template <typename Test>
+std::string ColumnList(Test test, const std::string& suffix) {
+  std::string list;
+  for (const TReportColumn& column : kReportColumns) {
+    if (!test(column)) continue;
+    if (!list.empty()) list += ", ";
+    list += column.Name + suffix;
+  }
+  return list;
+}
+
+const auto kAll = [](const TReportColumn&) { return true; };
+const auto kWritten = [](const TReportColumn& column) { return column.Kind != TKind::AutoId; };
+
+const std::string& SelectReportSql() {
+  static const std::string sql = "SELECT " + ColumnList(kAll, "") + " FROM reports";
+  return sql;
+}
+
+std::string InsertReportSql() {
+  std::string values;
+  for (const TReportColumn& column : kReportColumns)
+    if (kWritten(column)) values += values.empty() ? "?" : ", ?";
+  return "INSERT INTO reports (" + ColumnList(kWritten, "") + ") VALUES (" + values + ")";
+}
+
+std::string UpdateReportSql() { return "UPDATE reports SET " + ColumnList(kWritten, " = ?") + " WHERE ID = ?"; }
+
+int32_t ParseInteger(const std::string& text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() ? value : 0;
+}
+
+// Binds the written columns from parameter 1 on; returns the next free parameter.
+int BindReport(TSqliteStatement& statement, const TReportDefinition& report) {
+  int index = 1;
+  for (const TReportColumn& column : kReportColumns) {
+    switch (column.Kind) {
+      case TKind::Text: statement.BindText(index, CutText(report.*std::get<0>(column.Field), column.Width)); break;
+      case TKind::Memo: statement.BindText(index, report.*std::get<0>(column.Field)); break;
+      case TKind::Password: statement.BindText(index, ""); break;  // the credential store has it
+      case TKind::Date: statement.BindReal(index, WholeDays(report.*std::get<1>(column.Field))); break;
+      case TKind::Integer: statement.BindInt(index, report.*std::get<2>(column.Field)); break;
+      case TKind::IntegerAsText: statement.BindText(index, std::to_string(report.*std::get<2>(column.Field))); break;
+      case TKind::AutoId: continue;
+    }
+    ++index;
+  }
+  return index;
+}
+
+TReportDefinition ReportFromRow(const TSqliteStatement& row, const TCredentialStore& credentials) {
+  TReportDefinition report;
+  int index = 0;
+  for (const TReportColumn& column : kReportColumns) {
+    switch (column.Kind) {
+      case TKind::Text:
+      case TKind::Memo: report.*std::get<0>(column.Field) = row.Text(index); break;
+      case TKind::Password: break;
+      case TKind::Date: report.*std::get<1>(column.Field) = row.Real(index); break;
+      case TKind::Integer:
+      case TKind::AutoId: report.*std::get<2>(column.Field) = static_cast<int32_t>(row.Int(index)); break;
+      case TKind::IntegerAsText: report.*std::get<2>(column.Field) = ParseInteger(row.Text(index)); break;
+    }
+    ++index;
+  }
+  report.FTPPassword = credentials.Get(report.ID, TCredentialKind::Ftp);
+  report.WEBPassword = credentials.Get(report.ID, TCredentialKind::Web);
+  return report;
+}
+
+std::string CreateReportsSql() {
+  std::string columns;
+  for (const TReportColumn& column : kReportColumns) {
+    if (!columns.empty()) columns += ", ";
+    columns += std::string(column.Name) + " " + SqlType(column.Kind);
+    if (std::string_view(column.Name) == "Name") columns += " NOT NULL";
+  }
+  return "CREATE TABLE reports (" + columns + ");\nCREATE UNIQUE INDEX reports_name ON reports (Name);";
+}
+
+// Creates a database file holding one table; a failure leaves no file behind.
+void CreateTableFile(const std::filesystem::path& path, const std::string& schema) {
+  std::error_code error;
+  if (std::filesystem::exists(path, error)) return;
+  try {
+    TSqliteDb db(path.string(), true);
+    TSqliteTransaction transaction(db);
+    db.Execute(schema);
+    transaction.Commit();
+  } catch (const TarnbeckError&) {
+    std::filesystem::remove(path, error);
+    throw;
+  }
+}
+
+void RemoveTableFiles(const std::filesystem::path& path) {
+  for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+    std::filesystem::path file = path;
+    file += suffix;
+    std::error_code error;
+    std::filesystem::remove(file, error);
+    if (error) throw TarnbeckError("Cannot delete \"" + file.string() + "\": " + error.message());
+  }
+}
+
+void CheckName(const TReportDefinition& report) {
+  if (report.Name.empty()) throw TarnbeckError("A report needs a name.");
+}
+
+// Runs a statement that writes a report row, telling a duplicate name apart from other failures.
+void RunReportWrite(TSqliteStatement& statement, const TReportDefinition& report) {
+  try {
+    statement.Run();
+  } catch (const TSqliteError& error) {
+    if (error.Code() != SQLITE_CONSTRAINT_UNIQUE) throw;
+    throw TarnbeckError("A report named \"" + CutText(report.Name, kReportColumns[0].Width) + "\" already exists.");
+  }
+}
+
+}  // namespace
+
+void CreateDbTables(const std::string& folder) {
+  CreateTableFile(std::filesystem::path(folder) / kReportsFileName, CreateReportsSql());
+  CreateTableFile(std::filesystem::path(folder) / kFiltersFileName, kCreateFiltersSql);
+}
+
+TDM1::TDM1(std::string folder, TCredentialStore& credentials) : folder_(std::move(folder)), credentials_(credentials) {}
+
+TDM1::~TDM1() = default;
+
+void TDM1::Open() {
+  db_.reset();
+  MoveToReport(0);
+  const std::filesystem::path reports = std::filesystem::path(folder_) / kReportsFileName;
+  const std::filesystem::path filters = std::filesystem::path(folder_) / kFiltersFileName;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(reports, error) || !std::filesystem::is_regular_file(filters, error))
+    throw TarnbeckError("Error opening database");
+  try {
+    auto db = std::make_unique<TSqliteDb>(reports.string(), false);
+    // One connection over both files makes a change to both one transaction.
+    db->Prepare("ATTACH DATABASE ?1 AS filterdb").BindText(1, filters.string()).Run();
+    // Preparing reads both schemas: a file that is no database, or lacks a table or column, fails here.
+    db->Prepare(SelectReportSql() + " LIMIT 0");
+    db->Prepare(std::string(kSelectFilterSql) + " LIMIT 0");
+    db_ = std::move(db);
+  } catch (const TarnbeckError&) {
+    throw TarnbeckError("Error opening database");
+  }
+}
+
+TSqliteDb& TDM1::Db() const {
+  if (!db_) throw TarnbeckError("The report store is not open.");
+  return *db_;
+}
+
+void TDM1::RecreateDatabase() {
+  if (db_) {
+    // IDs start again in the new tables; no password may outlive its report to reach a newcomer.
+    TSqliteStatement ids = db_->Prepare("SELECT ID FROM reports");
+    while (ids.Step()) credentials_.Remove(ids.Int(0));
+  }
+  db_.reset();
+  MoveToReport(0);
+  RemoveTableFiles(std::filesystem::path(folder_) / kReportsFileName);
+  RemoveTableFiles(std::filesystem::path(folder_) / kFiltersFileName);
+  CreateDbTables(folder_);
+  Open();
+}
+
+void TDM1::RequireReport() const {
+  Db();
+  if (currentReport_ == 0) throw TarnbeckError("No report is selected.");
+}
+
+void TDM1::MoveToReport(int32_t id) {
+  currentReport_ = id;
+  currentFilter_ = 0;  // the filter view follows the current report
+}
+
+void TDM1::SaveCredentials(int32_t id, const TReportDefinition& report) {
+  credentials_.Set(id, TCredentialKind::Ftp, report.FTPPassword);
+  credentials_.Set(id, TCredentialKind::Web, report.WEBPassword);
+}
+
+int32_t TDM1::NeighbourOf(int32_t id) const {
+  TSqliteStatement name = Db().Prepare("SELECT Name FROM reports WHERE ID = ?1");
+  if (!name.BindInt(1, id).Step()) return 0;
+  for (const char* sql : {"SELECT ID FROM reports WHERE Name > ?1 ORDER BY Name LIMIT 1",
+                          "SELECT ID FROM reports WHERE Name < ?1 ORDER BY Name DESC LIMIT 1"}) {
+    TSqliteStatement side = Db().Prepare(sql);
+    if (side.BindText(1, name.Text(0)).Step()) return static_cast<int32_t>(side.Int(0));
+  }
+  return 0;
+}
+
+bool TDM1::FindReport(const std::string& name) {
+  TSqliteStatement find = Db().Prepare("SELECT ID FROM reports WHERE Name = ?1");
+  find.BindText(1, name);
+  if (!find.Step()) return false;
+  MoveToReport(static_cast<int32_t>(find.Int(0)));
+  return true;
+}
+
+int TDM1::ReportCount() const {
+  TSqliteStatement count = Db().Prepare("SELECT COUNT(*) FROM reports");
+  count.Step();
+  return static_cast<int>(count.Int(0));
+}
+
+std::vector<TReportDefinition> TDM1::ListReports() const {
+  std::vector<TReportDefinition> reports;
+  TSqliteStatement all = Db().Prepare(SelectReportSql() + " ORDER BY Name");
+  while (all.Step()) reports.push_back(ReportFromRow(all, credentials_));
+  return reports;
+}
+
+TReportDefinition TDM1::ReadReport() const {
+  RequireReport();
+  TSqliteStatement row = Db().Prepare(SelectReportSql() + " WHERE ID = ?1");
+  row.BindInt(1, currentReport_);
+  if (!row.Step()) throw TarnbeckError("No report is selected.");
+  return ReportFromRow(row, credentials_);
+}
+
+void TDM1::WriteReport(const TReportDefinition& report) {
+  RequireReport();
+  CheckName(report);
+  TSqliteTransaction transaction(Db());
+  TSqliteStatement update = Db().Prepare(UpdateReportSql());
+  update.BindInt(BindReport(update, report), currentReport_);
+  RunReportWrite(update, report);
+  if (Db().Changes() == 0) throw TarnbeckError("No report is selected.");
+  SaveCredentials(currentReport_, report);
+  transaction.Commit();
+}
+
+int32_t TDM1::InsertReport(const TReportDefinition& report) {
+  CheckName(report);
+  TSqliteTransaction transaction(Db());
+  TSqliteStatement insert = Db().Prepare(InsertReportSql());
+  BindReport(insert, report);
+  RunReportWrite(insert, report);
+  const auto id = static_cast<int32_t>(Db().LastInsertId());
+  // Also clears whatever an earlier store with the same ID left behind.
+  SaveCredentials(id, report);
+  transaction.Commit();
+  MoveToReport(id);
+  return id;
+}
+
+void TDM1::DeleteReport() {
+  RequireReport();
+  const int32_t neighbour = NeighbourOf(currentReport_);
+  TSqliteTransaction transaction(Db());
+  // Filters of a deleted report could never be reached again, and would attach to a later report
+  // that happened to get the same ID; they go with it.
+  Db().Prepare("DELETE FROM filterdb.filters WHERE ID = ?1").BindInt(1, currentReport_).Run();
+  Db().Prepare("DELETE FROM reports WHERE ID = ?1").BindInt(1, currentReport_).Run();
+  credentials_.Remove(currentReport_);
+  transaction.Commit();
+  MoveToReport(neighbour);
+}
+
+}  // namespace tarnbeck

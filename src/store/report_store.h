@@ -1,0 +1,124 @@
+// The report definition store: the reports table ("reports.dat") and the filters table
+// ("filters.dat") in the program's folder, held by the data module TDM1 with a current report as
+// its cursor. Download passwords live in a TCredentialStore, never in the tables.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/date_time.h"
+#include "base/filter_data.h"
+
+namespace tarnbeck {
+
+class TCredentialStore;
+class TSqliteDb;
+
+constexpr const char* kReportsFileName = "reports.dat";
+constexpr const char* kFiltersFileName = "filters.dat";
+
+// One row of the reports table. Texts longer than their column's width are cut when written; the
+// memo columns hold lines as encoded by memo_codec.h.
+struct TReportDefinition {
+  std::string Name;  // width 30, required, unique
+  std::string Domain;
+  std::string SiteTree;
+  std::string LogFiles;
+  std::string Targets;
+  TDateTime FromDate = 0;  // whole days
+  TDateTime ToDate = 0;
+  int32_t DateSelection = 0;  // 0 all, 1 FromDate..ToDate, 2 LastHoures, 3 LastDays
+  int32_t LastHoures = 0;
+  std::string FTPSite;
+  std::string FTPUserName;
+  std::string FTPPassword;  // kept by the credential store
+  std::string FTPFiles;
+  std::string TelnetCommands;
+  std::string FTPDownload;
+  std::string WEBFiles;
+  std::string WEBUsername;
+  std::string WEBPassword;  // kept by the credential store
+  int32_t TelnetOptions = 0;  // kTelnetActive | kTelnetAutoClose
+  std::string WEBDownload;
+  int32_t LastDays = 0;
+  int32_t ID = 0;  // assigned by the store
+  std::string DefaultPage;
+  std::string Track;
+};
+
+// One filter of the current report with the columns that TFilterData does not hold.
+struct TFilterRow {
+  int32_t FilterID = 0;
+  bool Enabled = false;
+  TFilterData Filter;
+};
+
+// Creates, in the folder, each of the two tables that does not exist yet; existing ones are left as
+// they are. Throws TarnbeckError.
+void CreateDbTables(const std::string& folder);
+
+class TDM1 {
+ public:
+  // The store is closed until Open; the credential store must outlive it.
+  TDM1(std::string folder, TCredentialStore& credentials);
+  ~TDM1();
+  TDM1(const TDM1&) = delete;
+  TDM1& operator=(const TDM1&) = delete;
+
+  // Opens both tables; throws TarnbeckError "Error opening database" when either is missing or
+  // unreadable, leaving the store closed.
+  void Open();
+  bool IsOpen() const { return db_ != nullptr; }
+  const std::string& Folder() const { return folder_; }
+  // Deletes both tables with every report, filter and stored password, creates them empty and
+  // opens them.
+  void RecreateDatabase();
+
+  // Moves the cursor to the report named exactly name; false leaves it where it was.
+  bool FindReport(const std::string& name);
+  int32_t CurrentReportId() const { return currentReport_; }  // 0 when none
+  int ReportCount() const;
+  // Every report in Name order, passwords included; the cursor stays.
+  std::vector<TReportDefinition> ListReports() const;
+  // The current report. Throws TarnbeckError when there is none.
+  TReportDefinition ReadReport() const;
+  // Stores every column of the record but ID into the current report.
+  void WriteReport(const TReportDefinition& report);
+  // Adds a report, which becomes the current one; returns its ID.
+  int32_t InsertReport(const TReportDefinition& report);
+  // Deletes the current report with its filters and passwords; the cursor moves to the next report
+  // in Name order, else the previous one, else none.
+  void DeleteReport();
+
+  // The current report's filters in the order they were added.
+  std::vector<TFilterRow> ReportFilters() const;
+  // Moves the filter cursor to the current report's filter with that key.
+  bool FindFilter(int32_t reportId, int32_t filterId);
+  int32_t CurrentFilterId() const { return currentFilter_; }  // 0 when none
+  // The current filter. Throws TarnbeckError when there is none.
+  TFilterData ReadFilter() const;
+  // Adds a filter to the current report (enabled; it becomes the current filter) or stores the
+  // record into the current filter (Enabled unchanged). Returns the filter's FilterID.
+  int32_t WriteFilter(bool isNew, const TFilterData& filter);
+  void WriteFilterEnabled(bool enabled);
+  void DeleteFilter();
+
+ private:
+  TSqliteDb& Db() const;
+  void RequireReport() const;
+  void RequireFilter() const;
+  void MoveToReport(int32_t id);
+  // The report after id in Name order, else the one before, else 0.
+  int32_t NeighbourOf(int32_t id) const;
+  void SaveCredentials(int32_t id, const TReportDefinition& report);
+
+  std::string folder_;
+  TCredentialStore& credentials_;
+  std::unique_ptr<TSqliteDb> db_;
+  int32_t currentReport_ = 0;
+  int32_t currentFilter_ = 0;
+};
+
+}  // namespace tarnbeck

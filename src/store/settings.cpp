@@ -1,0 +1,120 @@
+#include "store/settings.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "base/error.h"
+#include "store/atomic_file.h"
+#include "store/ini_file.h"
+
+namespace tarnbeck {
+namespace {
+
+constexpr const char* kView = "View";
+constexpr const char* kLog = "Log";
+constexpr const char* kReports = "Reports";
+constexpr const char* kColWidths = "ColWidths";
+constexpr int kFileTimes = 0;
+constexpr int kFileOffset = -100;
+
+std::string LogDataKey(size_t column) { return "LogData" + std::to_string(column); }
+
+// An unreadable settings file gives the defaults, like a missing one.
+std::optional<IniFile> OpenForReading(const std::string& folder) {
+  try {
+    return IniFile(SettingsPath(folder));
+  } catch (const TarnbeckError&) {
+    return std::nullopt;
+  }
+}
+
+template <typename Change>
+void Update(const std::string& folder, Change change) {
+  IniFile ini(SettingsPath(folder));
+  change(ini);
+  ini.Save();
+}
+
+}  // namespace
+
+std::string SettingsPath(const std::string& folder) { return (std::filesystem::path(folder) / kSettingsFileName).string(); }
+
+TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& currentWidths) {
+  TMainSettings settings;
+  settings.LogDataWidths = currentWidths;
+  const std::optional<IniFile> ini = OpenForReading(folder);
+  if (!ini) return settings;
+  settings.PanelLeftWidth = ini->ReadInteger(kView, "PanelLeftWidth", settings.PanelLeftWidth);
+  settings.TrackHeight = ini->ReadInteger(kView, "TrackHeight", settings.TrackHeight);
+  settings.StopBuildTree = ini->ReadInteger(kLog, "StopBuildTree", settings.StopBuildTree);
+  settings.LastDaysToShow = ini->ReadInteger(kReports, "LastDaysToShow", settings.LastDaysToShow);
+  settings.ExcludeSearshFromRef = ini->ReadBool(kReports, "ExcludeSearshFromRef", settings.ExcludeSearshFromRef);
+  settings.NotIncludeSingleTracking =
+      ini->ReadBool(kReports, "NotIncludeSingleTracking", settings.NotIncludeSingleTracking);
+  for (size_t column = 0; column < kLogDataColumns; ++column)
+    settings.LogDataWidths[column] = ini->ReadInteger(kColWidths, LogDataKey(column), currentWidths[column]);
+  settings.TimeZone = ini->ReadInteger(kReports, "TimeZone", settings.TimeZone);
+  return settings;
+}
+
+void WriteViewSettings(const std::string& folder, int panelLeftWidth, int trackHeight, const TLogDataWidths& widths) {
+  Update(folder, [&](IniFile& ini) {
+    ini.WriteInteger(kView, "PanelLeftWidth", panelLeftWidth);
+    ini.WriteInteger(kView, "TrackHeight", trackHeight);
+    for (size_t column = 0; column < kLogDataColumns; ++column)
+      ini.WriteInteger(kColWidths, LogDataKey(column), widths[column]);
+  });
+}
+
+TOptionSettings ReadOptionSettings(const std::string& folder) {
+  TOptionSettings options;
+  const std::optional<IniFile> ini = OpenForReading(folder);
+  if (!ini) return options;
+  options.StopBuildTree = ini->ReadInteger(kLog, "StopBuildTree", options.StopBuildTree);
+  options.LastDaysToShow = ini->ReadInteger(kReports, "LastDaysToShow", options.LastDaysToShow);
+  options.ExcludeSearshFromRef = ini->ReadBool(kReports, "ExcludeSearshFromRef", options.ExcludeSearshFromRef);
+  options.NotIncludeSingleTracking = ini->ReadBool(kReports, "NotIncludeSingleTracking", options.NotIncludeSingleTracking);
+  const int timeZone = ini->ReadInteger(kReports, "TimeZone", kFileOffset);
+  options.TimeZoneChoice = timeZone == kFileTimes    ? TTimeZoneChoice::FileTimes
+                           : timeZone == kFileOffset ? TTimeZoneChoice::FileOffset
+                                                     : TTimeZoneChoice::FixedOffset;
+  // The hour count only means something beside "Specify offset:"; the other choices show 0.
+  options.TimeZoneHours = options.TimeZoneChoice == TTimeZoneChoice::FixedOffset ? timeZone : 0;
+  return options;
+}
+
+void WriteOptionSettings(const std::string& folder, const TOptionSettings& options) {
+  const int timeZone = options.TimeZoneChoice == TTimeZoneChoice::FileTimes    ? kFileTimes
+                       : options.TimeZoneChoice == TTimeZoneChoice::FileOffset ? kFileOffset
+                                                                               : options.TimeZoneHours;
+  Update(folder, [&](IniFile& ini) {
+    ini.WriteInteger(kLog, "StopBuildTree", options.StopBuildTree);
+    ini.WriteInteger(kReports, "LastDaysToShow", options.LastDaysToShow);
+    ini.WriteBool(kReports, "ExcludeSearshFromRef", options.ExcludeSearshFromRef);
+    ini.WriteBool(kReports, "NotIncludeSingleTracking", options.NotIncludeSingleTracking);
+    ini.WriteInteger(kReports, "TimeZone", timeZone);
+  });
+}
+
+int ReadLastReport(const std::string& folder) {
+  const std::optional<IniFile> ini = OpenForReading(folder);
+  return ini ? ini->ReadInteger(kReports, "Last", -1) : -1;
+}
+
+void WriteLastReport(const std::string& folder, int position) {
+  Update(folder, [&](IniFile& ini) { ini.WriteInteger(kReports, "Last", position); });
+}
+
+void RegisterProgramPath(const std::string& configFolder, const std::string& programPath) {
+  try {
+    const std::filesystem::path record = std::filesystem::path(configFolder) / "program-path";
+    std::error_code error;
+    if (std::filesystem::exists(record, error) || error) return;
+    std::filesystem::create_directories(configFolder, error);
+    if (!error) WriteFileAtomically(record.string(), programPath + "\n", 0644);
+  } catch (const std::exception&) {
+    // Only another program may read the record; a start-up never fails for it.
+  }
+}
+
+}  // namespace tarnbeck

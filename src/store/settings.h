@@ -1,0 +1,58 @@
+// The typed keys of the settings file "Tarnbeck.ini" in the program's folder, and the one-time record
+// of where the program is installed. A missing file, key or bad value reads as the key's default.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace tarnbeck {
+
+constexpr const char* kSettingsFileName = "Tarnbeck.ini";
+constexpr size_t kLogDataColumns = 10;
+using TLogDataWidths = std::array<int, kLogDataColumns>;
+constexpr TLogDataWidths kDefaultLogDataWidths{100, 50, 70, 100, 200, 50, 50, 150, 150, 50};
+
+// What the main window keeps of the settings.
+struct TMainSettings {
+  int PanelLeftWidth = 221;
+  int TrackHeight = 71;  // 0 hides the track panel
+  int StopBuildTree = 5000;
+  int LastDaysToShow = 31;
+  bool ExcludeSearshFromRef = true;
+  bool NotIncludeSingleTracking = true;
+  TLogDataWidths LogDataWidths = kDefaultLogDataWidths;
+  int TimeZone = -100;  // 0 file times as they are, -100 the files' own offset, else an offset in hours
+};
+
+enum class TTimeZoneChoice { FileTimes, FileOffset, FixedOffset };
+
+// What the options dialog shows and writes.
+struct TOptionSettings {
+  int StopBuildTree = 5000;
+  int LastDaysToShow = 30;
+  bool ExcludeSearshFromRef = true;
+  bool NotIncludeSingleTracking = true;
+  TTimeZoneChoice TimeZoneChoice = TTimeZoneChoice::FileOffset;
+  int TimeZoneHours = 0;  // shown beside "Specify offset:"
+};
+
+// The settings file of a program folder.
+std::string SettingsPath(const std::string& folder);
+
+// Each "LogData" width falls back to the width now in the main window's table.
+TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& currentWidths = kDefaultLogDataWidths);
+// The panel sizes and the log data column widths. Throws TarnbeckError when the file cannot be written.
+void WriteViewSettings(const std::string& folder, int panelLeftWidth, int trackHeight, const TLogDataWidths& widths);
+
+TOptionSettings ReadOptionSettings(const std::string& folder);
+void WriteOptionSettings(const std::string& folder, const TOptionSettings& options);
+
+// Position of the report chosen last in the selection dialog's list; -1 none.
+int ReadLastReport(const std::string& folder);
+void WriteLastReport(const std::string& folder, int position);
+
+// Writes the program's path to "program-path" in configFolder unless that file already exists, so it
+// keeps the place of the first start. Failures are ignored: nothing in the program depends on it.
+void RegisterProgramPath(const std::string& configFolder, const std::string& programPath);
+
+}  // namespace tarnbeck

@@ -1,0 +1,108 @@
+// The report definitions and settings through tarnbeck-cli, as a user drives them.
+#include <gtest/gtest.h>
+
+#include "cli/cli_runner.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+using test::Result;
+using test::RunCli;
+
+class StoreCommands : public ::testing::Test {
+ protected:
+  Result Cli(const std::string& args) { return RunCli(home.Dir(), args); }
+  std::string Ok(const std::string& args) {
+    const Result result = Cli(args);
+    EXPECT_EQ(result.ExitCode, 0) << args << "\n" << result.Output;
+    return result.Output;
+  }
+  test::TTempDir home;
+  test::TTempDir logs;
+};
+
+TEST_F(StoreCommands, ReportLifeCycle) {
+  Ok("reports add Shop --domain shop.example --log '" + logs.Path("*.log") + "' --target order.htm --period days:7");
+  std::string shown = Ok("reports show Shop");
+  for (const char* part : {"Domain: shop.example\n", "Default page: index.html\n", "Period: last 7 days\n",
+                           "  order.htm\n", "/*.log\n"})
+    EXPECT_NE(shown.find(part), std::string::npos) << part << " in\n" << shown;
+
+  Ok("reports edit Shop --name Store --domain store.example --period from:2026-01-01:to:2026-01-31");
+  EXPECT_EQ(Cli("reports show Shop").ExitCode, 1);
+  shown = Ok("reports show Store");
+  EXPECT_NE(shown.find("Period: from 2026-01-01 to 2026-01-31\n"), std::string::npos) << shown;
+
+  EXPECT_EQ(Ok("reports copy Store"), "Copy of Store\n");
+  EXPECT_EQ(Ok("reports copy Store"), "Copy (2) of Store\n");
+  const std::string list = Ok("reports list");
+  EXPECT_LT(list.find("Copy (2) of Store"), list.find("Copy of Store")) << "listed in name order\n" << list;
+  EXPECT_NE(list.find("(No local files)"), std::string::npos) << list;
+
+  Ok("reports delete 'Copy of Store'");
+  EXPECT_EQ(Ok("reports list").find("Copy of Store"), std::string::npos);
+}
+
+TEST_F(StoreCommands, ValidationMessages) {
+  const struct {
+    const char* Args;
+    int ExitCode;
+    const char* Message;
+  } cases[] = {
+      {"reports add A", 1, "Domain Name is missing"},
+      {"reports add '' --domain a.example", 1, "Report Name is missing"},
+      {"reports add '  ' --domain a.example", 1, "Report Name is missing"},
+      {"reports add A --domain www.a.example", 1, "Invalid Domain Name"},
+      {"reports add A --domain ww.a.example", 1, "Invalid Domain Name"},
+      {"reports show Nobody", 1, "No report named \"Nobody\""},
+      {"reports add A --domain a.example --period weeks:3", 2, "--period takes"},
+      {"filters add Nobody --domain x", 1, "No report named"},
+      {"options LastDaysToShow 5", 2, "from 10 to 9999"},
+      {"options Colour 5", 2, "unknown option key"},
+  };
+  for (const auto& c : cases) {
+    const Result result = Cli(c.Args);
+    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Args << "\n" << result.Output;
+    EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.Args << "\n" << result.Output;
+  }
+  Ok("reports add A --domain a.example");
+  const Result duplicate = Cli("reports add A --domain b.example");
+  EXPECT_EQ(duplicate.ExitCode, 1);
+  EXPECT_NE(duplicate.Output.find("\"A\""), std::string::npos) << duplicate.Output;
+  EXPECT_NE(Ok("reports show A").find("Domain: a.example"), std::string::npos) << "nothing half-written";
+}
+
+TEST_F(StoreCommands, FiltersApplyWhenTheReportOpens) {
+  logs.Write("a.log", test::Combined("proxy.aol.com", "10:00:00", "/a.html") +
+                          test::Combined("proxy.aol.com", "10:00:01", "/b.html") +
+                          test::Combined("1.2.3.4", "10:00:02", "/a.html") +
+                          test::Combined("proxy.aol.com", "10:00:03", "/c.html"));
+  Ok("reports add Aol --domain aol.example --log '" + logs.Path("a.log") + "'");
+  Ok("filters add Aol --include --domain aol.com");
+  Ok("filters add Aol --exclude --request /b");
+  Ok("filters add Aol --exclude --request /c");
+  Ok("filters disable Aol 3");
+  EXPECT_EQ(Ok("filters list Aol"), "1 [x] include Domain\n2 [x] exclude Request\n3 [ ] exclude Request\n");
+  const std::string opened = Ok("open Aol --locale C --format csv");
+  EXPECT_NE(opened.find("   Hits,2\r\n"), std::string::npos) << opened;
+
+  Ok("filters edit Aol 1 --no-domain --status-from 404");
+  EXPECT_EQ(Ok("filters list Aol").substr(0, 21), "1 [x] include Status\n");
+  Ok("filters remove Aol 1");
+  EXPECT_NE(Ok("open Aol --format csv").find("   Hits,3\r\n"), std::string::npos);
+  EXPECT_EQ(Cli("filters remove Aol 9").ExitCode, 1);
+}
+
+TEST_F(StoreCommands, OptionsRoundTrip) {
+  EXPECT_EQ(Ok("options"),
+            "StopBuildTree 5000\nLastDaysToShow 30\nExcludeSearshFromRef 1\nNotIncludeSingleTracking 1\nTimeZone -100\n");
+  Ok("options LastDaysToShow 60");
+  Ok("options TimeZone 0");
+  Ok("options ExcludeSearshFromRef 0");
+  EXPECT_EQ(Ok("options"),
+            "StopBuildTree 5000\nLastDaysToShow 60\nExcludeSearshFromRef 0\nNotIncludeSingleTracking 1\nTimeZone 0\n");
+}
+
+}  // namespace
+}  // namespace tarnbeck

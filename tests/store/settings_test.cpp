@@ -1,0 +1,107 @@
+#include "store/settings.h"
+
+#include <gtest/gtest.h>
+
+#include "store/atomic_file.h"
+#include "store/ini_file.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+TEST(Settings, NoFileGivesTheDefaults) {
+  test::TTempDir dir;
+  const TMainSettings main = ReadSettings(dir.Dir());
+  EXPECT_EQ(main.PanelLeftWidth, 221);
+  EXPECT_EQ(main.TrackHeight, 71);
+  EXPECT_EQ(main.StopBuildTree, 5000);
+  EXPECT_EQ(main.LastDaysToShow, 31);
+  EXPECT_TRUE(main.ExcludeSearshFromRef);
+  EXPECT_TRUE(main.NotIncludeSingleTracking);
+  EXPECT_EQ(main.TimeZone, -100);
+  EXPECT_EQ(main.LogDataWidths, (TLogDataWidths{100, 50, 70, 100, 200, 50, 50, 150, 150, 50}));
+  EXPECT_EQ(ReadLastReport(dir.Dir()), -1);
+
+  const TOptionSettings options = ReadOptionSettings(dir.Dir());
+  EXPECT_EQ(options.LastDaysToShow, 30);
+  EXPECT_EQ(options.TimeZoneChoice, TTimeZoneChoice::FileOffset);
+}
+
+TEST(Settings, BadValuesReadAsDefaults) {
+  test::TTempDir dir;
+  dir.Write(kSettingsFileName, "[view]\nPanelLeftWidth=abc\nTrackHeight=0\n[ColWidths]\nLogData1=wide\n");
+  TLogDataWidths current = kDefaultLogDataWidths;
+  current[1] = 66;
+  const TMainSettings main = ReadSettings(dir.Dir(), current);
+  EXPECT_EQ(main.PanelLeftWidth, 221);
+  EXPECT_EQ(main.TrackHeight, 0);
+  EXPECT_EQ(main.LogDataWidths[1], 66);  // the width now in the table, not the shipped default
+}
+
+TEST(Settings, OptionsWrittenOnceAreReadAsWritten) {
+  test::TTempDir dir;
+  WriteOptionSettings(dir.Dir(), ReadOptionSettings(dir.Dir()));
+  EXPECT_EQ(ReadSettings(dir.Dir()).LastDaysToShow, 30);
+
+  TOptionSettings changed;
+  changed.StopBuildTree = 999999;
+  changed.ExcludeSearshFromRef = false;
+  changed.NotIncludeSingleTracking = false;
+  WriteOptionSettings(dir.Dir(), changed);
+  const TMainSettings main = ReadSettings(dir.Dir());
+  EXPECT_EQ(main.StopBuildTree, 999999);
+  EXPECT_FALSE(main.ExcludeSearshFromRef);
+  EXPECT_FALSE(main.NotIncludeSingleTracking);
+}
+
+TEST(Settings, TimeZoneChoices) {
+  const struct {
+    std::string Stored;
+    TTimeZoneChoice Choice;
+    int Hours;
+    int Written;
+  } cases[] = {
+      {"2", TTimeZoneChoice::FixedOffset, 2, 2},
+      {"-5", TTimeZoneChoice::FixedOffset, -5, -5},
+      {"0", TTimeZoneChoice::FileTimes, 0, 0},
+      {"-100", TTimeZoneChoice::FileOffset, 0, -100},
+      {"x", TTimeZoneChoice::FileOffset, 0, -100},
+  };
+  for (const auto& c : cases) {
+    test::TTempDir dir;
+    dir.Write(kSettingsFileName, "[Reports]\nTimeZone=" + c.Stored + "\n");
+    const TOptionSettings options = ReadOptionSettings(dir.Dir());
+    EXPECT_EQ(options.TimeZoneChoice, c.Choice) << c.Stored;
+    EXPECT_EQ(options.TimeZoneHours, c.Hours) << c.Stored;
+    WriteOptionSettings(dir.Dir(), options);
+    EXPECT_EQ(ReadSettings(dir.Dir()).TimeZone, c.Written) << c.Stored;
+  }
+}
+
+TEST(Settings, ViewSettingsAndLastReport) {
+  test::TTempDir dir;
+  TLogDataWidths widths = kDefaultLogDataWidths;
+  widths[2] = 90;
+  WriteViewSettings(dir.Dir(), 300, 0, widths);
+  WriteLastReport(dir.Dir(), 4);
+  const IniFile ini(SettingsPath(dir.Dir()));
+  EXPECT_EQ(ini.ReadString("ColWidths", "LogData2", ""), "90");
+  const TMainSettings main = ReadSettings(dir.Dir());
+  EXPECT_EQ(main.PanelLeftWidth, 300);
+  EXPECT_EQ(main.TrackHeight, 0);
+  EXPECT_EQ(main.LogDataWidths, widths);
+  EXPECT_EQ(ReadLastReport(dir.Dir()), 4);
+}
+
+TEST(Settings, ProgramPathIsRecordedOnce) {
+  test::TTempDir dir;
+  RegisterProgramPath(dir.Path("config"), "/opt/tarnbeck/tarnbeck");
+  RegisterProgramPath(dir.Path("config"), "/home/user/tarnbeck");
+  EXPECT_EQ(*ReadWholeFile(dir.Path("config/program-path")), "/opt/tarnbeck/tarnbeck\n");
+  // A folder that cannot be made is no reason to fail a start.
+  dir.Write("plain-file", "");
+  EXPECT_NO_THROW(RegisterProgramPath(dir.Path("plain-file/config"), "/opt/tarnbeck/tarnbeck"));
+}
+
+}  // namespace
+}  // namespace tarnbeck
