@@ -7,6 +7,7 @@
 #include "core/reports/general_report.h"
 #include "core/reports/page_reports.h"
 #include "core/reports/period_reports.h"
+#include "core/reports/visitor_reports.h"
 
 namespace tarnbeck {
 namespace {
@@ -37,6 +38,24 @@ std::vector<TReportColumn> PeriodColumns(const char* label) {
           {"Users", 50, kVrInteger},      {"Users %", 70, kVrPercent},      {"Hits per User", 70, kVrNumber2},
           {"Total time", 70, kVrDuration}, {"Time per User", 70, kVrDuration}, {"Bandwidth", 70, kVrFloat},
           {"BW per User", 70, kVrFloat}};
+}
+
+// A label, then hits and users with their shares: the visitor share reports.
+std::vector<TReportColumn> ShareColumns(const char* label, int width) {
+  return {{label, width, kVrText},
+          {"Hits", 50, kVrInteger},
+          {"Hits %", 50, kVrPercent},
+          {"Users", 50, kVrInteger},
+          {"Users %", 65, kVrPercent}};
+}
+
+// Sorted by hits, users in a pie.
+void SetShareReport(TReportAction& action, void (*build)(TReportFrame&, TReportContext&)) {
+  action.Build = build;
+  action.SortColumn = 1;
+  action.Chart = TChartFeed::Pie;
+  action.ChartColumns[0] = 0;
+  action.ChartColumns[1] = 3;
 }
 
 template <typename Analyzer, void (*Builder)(Analyzer&, TVrTree&)>
@@ -76,12 +95,13 @@ std::vector<TReportAction> MakeCatalog() {
   std::vector<TReportAction> actions = {
       {"actGeneral", "General", "", kTagTreeNode, false, 1, {{"Item", 200, kVrText}, {"Value", 250, kVrText}}},
       {"actLogData", "Log Data", "", kTagTreeNode, false, 9, {}},
-      {"actVisitTopDomain", "Top Domains", kVisitors, kTagTreeNode, true, 7, {}},
-      {"actVisitDomains", "Domains", kVisitors, kTagTreeNode, true, 8, {}},
-      {"actVisitBrowser", "Browser", kVisitors, kTagTreeNode, true, 3, {}},
-      {"actVisitOpSystem", "Operating System", kVisitors, kTagTreeNode, true, 4, {}},
-      {"actVisitAuthUsers", "Authenticated Users", kVisitors, kTagTreeNode, false, 5, {}},
-      {"actVisitPaths", "Paths", kVisitors, kTagTreeNode, false, 6, {}},
+      {"actVisitTopDomain", "Top Domains", kVisitors, kTagTreeNode, true, 7, ShareColumns("Domain", 170)},
+      {"actVisitDomains", "Domains", kVisitors, kTagTreeNode, true, 8, ShareColumns("Domain", 170)},
+      {"actVisitBrowser", "Browser", kVisitors, kTagTreeNode, true, 3, ShareColumns("Browser", 150)},
+      {"actVisitOpSystem", "Operating System", kVisitors, kTagTreeNode, true, 4, ShareColumns("Operating System", 150)},
+      {"actVisitAuthUsers", "Authenticated Users", kVisitors, kTagTreeNode, false, 5,
+       {{"User Name", 150, kVrText}, {"Hits", 50, kVrInteger}, {"Accepted", 55, kVrInteger}, {"Users", 50, kVrInteger}}},
+      {"actVisitPaths", "Paths", kVisitors, kTagTreeNode, false, 6, {{"Path", 400, kVrMarkup}, {"Count", 50, kVrInteger}}},
       {"actFilterLogData", "Filter Log Data", "", kTagNoNode, false, 10, {}},
       {"actDaySpan", "Day Span", "", kTagSiteNode, true, 2,
        {{"Date", 70, kVrDate}, {"Hits", 50, kVrInteger}, {"Users", 50, kVrInteger}, {"Failed", 50, kVrInteger},
@@ -126,6 +146,12 @@ std::vector<TReportAction> MakeCatalog() {
   SetPeriodReport(Named(actions, "actTimeDay"), BuildFromStore<const TLogAnalyzer, BuildDailyReport>);
   SetPeriodReport(Named(actions, "actTimeWeek"), BuildFromStore<const TLogAnalyzer, BuildWeeklyReport>);
   SetPeriodReport(Named(actions, "actTimeMonth"), BuildFromStore<const TLogAnalyzer, BuildMonthlyReport>);
+  SetShareReport(Named(actions, "actVisitTopDomain"), BuildFromStore<TLogAnalyzer, BuildTopDomainReport>);
+  SetShareReport(Named(actions, "actVisitDomains"), BuildFromStore<const TLogAnalyzer, BuildDomainReport>);
+  SetShareReport(Named(actions, "actVisitBrowser"), BuildFromStore<TLogAnalyzer, BuildBrowserReport>);
+  SetShareReport(Named(actions, "actVisitOpSystem"), BuildFromStore<TLogAnalyzer, BuildOSReport>);
+  SetSortedReport(Named(actions, "actVisitAuthUsers"), BuildFromStore<const TLogAnalyzer, BuildAuthUserReport>, -1);
+  SetSortedReport(Named(actions, "actVisitPaths"), BuildFromStore<TLogAnalyzer, BuildPathReport>, 1);
   SetSortedReport(Named(actions, "actPageTopEntry"), BuildFromStore<TLogAnalyzer, BuildTopEntryReport>, 1);
   SetSortedReport(Named(actions, "actPageTopExit"), BuildFromStore<TLogAnalyzer, BuildTopExitReport>, 1);
   SetSortedReport(Named(actions, "actPageMostVisited"), BuildFromStore<TLogAnalyzer, BuildMostVisitedReport>, 1);

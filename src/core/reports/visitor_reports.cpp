@@ -1,0 +1,224 @@
+#include "core/reports/visitor_reports.h"
+
+#include <cctype>
+#include <functional>
+#include <unordered_map>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/diverse.h"
+#include "core/reports/counted_list.h"
+#include "core/reports/visit_conventions.h"
+
+namespace tarnbeck {
+namespace {
+
+struct THitsAndUsers {
+  int32_t Hits = 0;
+  int32_t Users = 0;
+};
+
+// The five columns of a share report: label, hits and their share, users and their share.
+void AddShareRow(TVrTree& grid, const std::string& label, const THitsAndUsers& counts, double hitsTotal,
+                 double usersTotal) {
+  TVrRow& row = grid.Rows().Add();
+  row.SetText(0, label);
+  row.SetInteger(1, counts.Hits);
+  row.SetFloat(2, SafeDiv(counts.Hits, hitsTotal));
+  row.SetInteger(3, counts.Users);
+  row.SetFloat(4, SafeDiv(counts.Users, usersTotal));
+}
+
+// Counts every request under the table row that classify gives; then one grid row per row name
+// with hits, rows of equal names merged, in order of their first occurrence in the table.
+void BuildAgentShareReport(const TLogAnalyzer& analyzer, TVrTree& grid, const std::vector<TOperatingSystem>& table,
+                           const std::function<int(std::string_view agent)>& classify) {
+  std::vector<THitsAndUsers> counts(table.size());
+  TUserTracker users;
+  for (const TLogRequest& request : analyzer.Requests) {
+    const int row = classify(analyzer.AgentPool.Get(request.Agent));
+    const bool newUser = users.NewUser(request.Visit);  // every request moves the tracker
+    if (row < 0 || static_cast<size_t>(row) >= counts.size()) continue;
+    ++counts[static_cast<size_t>(row)].Hits;
+    if (newUser) ++counts[static_cast<size_t>(row)].Users;
+  }
+  std::vector<std::string> names;
+  std::map<std::string, THitsAndUsers> merged;
+  for (size_t i = 0; i < table.size(); ++i) {
+    const auto [it, added] = merged.try_emplace(table[i].Name);
+    if (added) names.push_back(table[i].Name);
+    it->second.Hits += counts[i].Hits;
+    it->second.Users += counts[i].Users;
+  }
+  for (const std::string& name : names)
+    if (merged[name].Hits > 0) AddShareRow(grid, name, merged[name], analyzer.RequestCount, analyzer.NextVisit);
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+struct PathHash {
+  size_t operator()(const std::vector<int32_t>& path) const {
+    size_t hash = path.size();
+    for (const int32_t page : path) hash = hash * 1000003u ^ static_cast<uint32_t>(page);
+    return hash;
+  }
+};
+
+}  // namespace
+
+void BuildTopDomainReport(TLogAnalyzer& analyzer, TVrTree& grid) {
+  TClassificationTables& tables = analyzer.Tables;
+  tables.LoadTopDomains();
+  std::vector<THitsAndUsers> counts(tables.TopDomains.size());
+  TUserTracker users;
+  for (const TLogRequest& request : analyzer.Requests) {
+    const std::string_view host = analyzer.HostPool.Get(request.Host);
+    const size_t dot = host.rfind('.');
+    // Only host names count: a dot that is not the last character, not followed by a digit.
+    if (dot == std::string_view::npos || dot + 1 == host.size() || std::isdigit(static_cast<unsigned char>(host[dot + 1])))
+      continue;
+    const int found = tables.FindTopDomain(Lower(host.substr(dot + 1)));
+    THitsAndUsers& count = counts[static_cast<size_t>(found < 0 ? 0 : found)];
+    ++count.Hits;
+    if (users.NewUser(request.Visit)) ++count.Users;
+  }
+  for (size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i].Hits == 0) continue;
+    const TOperatingSystem& row = tables.TopDomains[i];
+    AddShareRow(grid, row.Name + " (" + Upper(row.Id) + ")", counts[i], analyzer.RequestCount, analyzer.NextVisit);
+  }
+}
+
+void BuildDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  std::vector<std::string> domains;
+  std::vector<THitsAndUsers> counts;
+  std::unordered_map<std::string, size_t> positionOf;
+  double hitsTotal = 0;
+  double usersTotal = 0;
+  int32_t tracker = -1;
+  constexpr size_t kNone = static_cast<size_t>(-1);
+  size_t current = kNone;
+  for (const TLogRequest& request : analyzer.Requests) {
+    if (request.Visit != tracker) {
+      const std::string_view host = analyzer.HostPool.Get(request.Host);
+      current = kNone;
+      // An address leaves the tracker as it is: the visit's requests are examined again and skipped.
+      if (host.empty() || host[0] < '1' || host[0] > '9') {
+        tracker = request.Visit;
+        const int secondLast = CharPosNthFromEnd('.', 2, host);
+        const std::string domain(secondLast > 0 ? host.substr(static_cast<size_t>(secondLast)) : host);
+        if (!domain.empty()) {
+          const auto [it, added] = positionOf.try_emplace(domain, domains.size());
+          if (added) {
+            domains.push_back(domain);
+            counts.emplace_back();
+          }
+          current = it->second;
+          ++counts[current].Users;
+          ++usersTotal;
+        }
+      }
+    }
+    if (current != kNone) {
+      ++counts[current].Hits;
+      ++hitsTotal;
+    }
+  }
+  for (size_t i = 0; i < domains.size(); ++i) AddShareRow(grid, domains[i], counts[i], hitsTotal, usersTotal);
+}
+
+void BuildBrowserReport(TLogAnalyzer& analyzer, TVrTree& grid) {
+  TClassificationTables& tables = analyzer.Tables;
+  tables.LoadUserAgents();
+  BuildAgentShareReport(analyzer, grid, tables.UserAgents, [&tables](std::string_view agent) {
+    const int found = tables.FindUserAgent(agent);
+    if (found >= 0) return found;
+    if (agent.rfind("Mozilla", 0) != 0) return 0;
+    // Unknown Mozilla agents go to the Netscape rows by the version digit after "Mozilla/".
+    if (agent.size() < 9 || agent[8] < '2' || agent[8] > '7') return 1;
+    return agent[8] - '0';
+  });
+}
+
+void BuildOSReport(TLogAnalyzer& analyzer, TVrTree& grid) {
+  TClassificationTables& tables = analyzer.Tables;
+  tables.LoadOperatingSystems();
+  BuildAgentShareReport(analyzer, grid, tables.OperatingSystems, [&tables](std::string_view agent) {
+    const int found = tables.FindOperatingSystem(agent);
+    return found >= 0 ? found : 0;
+  });
+}
+
+void BuildAuthUserReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  struct Counts {
+    int32_t Hits = 0;
+    int32_t Accepted = 0;
+    int32_t Users = 0;
+  };
+  std::vector<std::string> names;
+  std::unordered_map<int32_t, size_t> rowOf;  // user pool index to row
+  std::vector<Counts> rows;
+  TUserTracker users;
+  for (const TLogRequest& request : analyzer.Requests) {
+    const std::string_view user = analyzer.UserPool.Get(request.User);
+    if (user == "-") continue;
+    const auto [it, added] = rowOf.try_emplace(request.User, rows.size());
+    if (added) {
+      names.emplace_back(user);
+      rows.emplace_back();
+    }
+    Counts& counts = rows[it->second];
+    ++counts.Hits;
+    if (request.Status == 200) ++counts.Accepted;
+    if (users.NewUser(request.Visit)) ++counts.Users;
+  }
+  for (size_t i = 0; i < rows.size(); ++i) {
+    TVrRow& row = grid.Rows().Add();
+    row.SetText(0, names[i]);
+    row.SetInteger(1, rows[i].Hits);
+    row.SetInteger(2, rows[i].Accepted);
+    row.SetInteger(3, rows[i].Users);
+  }
+}
+
+void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
+  analyzer.Tables.LoadWebPageExts();
+  TCountedList<std::vector<int32_t>, PathHash> paths;
+  const TLogRequestArray& requests = analyzer.Requests;
+  std::vector<int32_t> path;
+  for (size_t i = 0; i < requests.size(); ++i) {
+    if (analyzer.Tables.IsWebPage(analyzer.UrlPool.Get(requests[i].Url))) path.push_back(requests[i].Url);
+    if (!IsExitRequest(requests, i)) continue;
+    if (!path.empty()) paths.Add(path);
+    path.clear();
+  }
+
+  const std::string home = "/" + analyzer.DefaultPage;
+  static const std::string kSeparator = "\\CFF0000 >> \\C-";
+  for (const auto& entry : paths.Entries()) {
+    if (entry.Count < 2) continue;
+    std::string text;
+    bool endsOnSeparator = false;
+    for (const int32_t page : entry.Value) {
+      const std::string_view url = analyzer.UrlPool.Get(page);
+      endsOnSeparator = url != "/" && url != home;
+      text += endsOnSeparator ? std::string(url) + kSeparator : std::string("\\CFF0000/ [homepage] >> \\C-");
+    }
+    if (endsOnSeparator) text.erase(text.size() - kSeparator.size());
+    TVrRow& row = grid.Rows().Add();
+    row.SetText(0, text);
+    row.SetInteger(1, entry.Count);
+  }
+}
+
+}  // namespace tarnbeck
