@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/reports/counted_list.h"
+#include "core/reports/pool_memo.h"
 #include "core/reports/visit_conventions.h"
 
 namespace tarnbeck {
@@ -15,9 +16,16 @@ struct PairHash {
   }
 };
 
+// Whether a request's target is a web page, decided once per distinct target.
+auto WebPageMemo(const TLogAnalyzer& analyzer) {
+  return MakePoolMemo<uint8_t>(analyzer.UrlPool,
+                               [&analyzer](std::string_view url) -> uint8_t { return analyzer.Tables.IsWebPage(url); });
+}
+using TWebPageMemo = decltype(WebPageMemo(std::declval<const TLogAnalyzer&>()));
+
 // A page counts when it is a web page answered below 400 (a missing status counts as success).
-bool IsAnsweredPage(const TLogAnalyzer& analyzer, const TLogRequest& request) {
-  return request.Status < 400 && analyzer.Tables.IsWebPage(analyzer.UrlPool.Get(request.Url));
+bool IsAnsweredPage(TWebPageMemo& isWebPage, const TLogRequest& request) {
+  return request.Status < 400 && isWebPage(request.Url);
 }
 
 // One row per page (by pool index): its text and count.
@@ -33,10 +41,11 @@ void AddPageRows(const TLogAnalyzer& analyzer, TVrTree& grid, const TCountedList
 
 void BuildTopEntryReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   analyzer.Tables.LoadWebPageExts();
+  auto isWebPage = WebPageMemo(analyzer);
   TCountedList<int32_t> pages;
   TUserTracker visits;
   for (const TLogRequest& request : analyzer.Requests) {
-    if (!IsAnsweredPage(analyzer, request)) continue;
+    if (!IsAnsweredPage(isWebPage, request)) continue;
     if (visits.NewUser(request.Visit)) pages.Add(request.Url);
   }
   AddPageRows(analyzer, grid, pages);
@@ -44,6 +53,7 @@ void BuildTopEntryReport(TLogAnalyzer& analyzer, TVrTree& grid) {
 
 void BuildTopExitReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   analyzer.Tables.LoadWebPageExts();
+  auto isWebPage = WebPageMemo(analyzer);
   TCountedList<int32_t> pages;
   const TLogRequestArray& requests = analyzer.Requests;
   // Each visit, walked backwards from its last request, counts its last answered page.
@@ -51,7 +61,7 @@ void BuildTopExitReport(TLogAnalyzer& analyzer, TVrTree& grid) {
     size_t end = begin + 1;
     while (end < requests.size() && requests[end].Visit == requests[begin].Visit) ++end;
     for (size_t i = end; i > begin; --i) {
-      if (IsAnsweredPage(analyzer, requests[i - 1])) {
+      if (IsAnsweredPage(isWebPage, requests[i - 1])) {
         pages.Add(requests[i - 1].Url);
         break;
       }
@@ -63,9 +73,10 @@ void BuildTopExitReport(TLogAnalyzer& analyzer, TVrTree& grid) {
 
 void BuildMostVisitedReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   analyzer.Tables.LoadWebPageExts();
+  auto isWebPage = WebPageMemo(analyzer);
   TCountedList<int32_t> pages;
   for (const TLogRequest& request : analyzer.Requests)
-    if (IsAnsweredPage(analyzer, request)) pages.Add(request.Url);
+    if (IsAnsweredPage(isWebPage, request)) pages.Add(request.Url);
   AddPageRows(analyzer, grid, pages);
 }
 

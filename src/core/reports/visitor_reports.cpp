@@ -9,6 +9,7 @@
 
 #include "core/diverse.h"
 #include "core/reports/counted_list.h"
+#include "core/reports/pool_memo.h"
 #include "core/reports/visit_conventions.h"
 
 namespace tarnbeck {
@@ -35,9 +36,10 @@ void AddShareRow(TVrTree& grid, const std::string& label, const THitsAndUsers& c
 void BuildAgentShareReport(const TLogAnalyzer& analyzer, TVrTree& grid, const std::vector<TOperatingSystem>& table,
                            const std::function<int(std::string_view agent)>& classify) {
   std::vector<THitsAndUsers> counts(table.size());
+  auto rowOf = MakePoolMemo<int>(analyzer.AgentPool, classify);
   TUserTracker users;
   for (const TLogRequest& request : analyzer.Requests) {
-    const int row = classify(analyzer.AgentPool.Get(request.Agent));
+    const int row = rowOf(request.Agent);
     const bool newUser = users.NewUser(request.Visit);  // every request moves the tracker
     if (row < 0 || static_cast<size_t>(row) >= counts.size()) continue;
     ++counts[static_cast<size_t>(row)].Hits;
@@ -193,11 +195,13 @@ void BuildAuthUserReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
 
 void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   analyzer.Tables.LoadWebPageExts();
+  auto isWebPage = MakePoolMemo<uint8_t>(
+      analyzer.UrlPool, [&analyzer](std::string_view url) -> uint8_t { return analyzer.Tables.IsWebPage(url); });
   TCountedList<std::vector<int32_t>, PathHash> paths;
   const TLogRequestArray& requests = analyzer.Requests;
   std::vector<int32_t> path;
   for (size_t i = 0; i < requests.size(); ++i) {
-    if (analyzer.Tables.IsWebPage(analyzer.UrlPool.Get(requests[i].Url))) path.push_back(requests[i].Url);
+    if (isWebPage(requests[i].Url)) path.push_back(requests[i].Url);
     if (!IsExitRequest(requests, i)) continue;
     if (!path.empty()) paths.Add(path);
     path.clear();
