@@ -29,7 +29,8 @@ TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::
   analyzer.Domain = opened.Report.Domain;
   analyzer.DefaultPage = opened.Report.DefaultPage;
   analyzer.SkipSingleHitTracking = settings.NotIncludeSingleTracking;
-  analyzer.Tables.LoadTargets(opened.Report.Targets);
+  analyzer.ReportTargets = opened.Report.Targets;
+  analyzer.Tables.LoadTargets(analyzer.ReportTargets);
   if (opened.Report.Domain.empty()) return opened;
 
   analyzer.Period = ReportPeriod(opened.Report);

@@ -1,5 +1,7 @@
 #include "app/report_catalog.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "app/report_frame.h"
@@ -7,6 +9,8 @@
 #include "core/reports/general_report.h"
 #include "core/reports/page_reports.h"
 #include "core/reports/period_reports.h"
+#include "core/reports/referrer_reports.h"
+#include "core/reports/search_reports.h"
 #include "core/reports/visitor_reports.h"
 
 namespace tarnbeck {
@@ -38,6 +42,35 @@ std::vector<TReportColumn> PeriodColumns(const char* label) {
           {"Users", 50, kVrInteger},      {"Users %", 70, kVrPercent},      {"Hits per User", 70, kVrNumber2},
           {"Total time", 70, kVrDuration}, {"Time per User", 70, kVrDuration}, {"Bandwidth", 70, kVrFloat},
           {"BW per User", 70, kVrFloat}};
+}
+
+// A label, then hits, users and the targets the referred visitors reached.
+std::vector<TReportColumn> ReferralColumns(const char* label) {
+  return {{label, 220, kVrText}, {"Hits", 50, kVrInteger}, {"Users", 50, kVrInteger}, {"Targets", 50, kVrInteger}};
+}
+
+// A label, then the count, its share and the targets reached.
+std::vector<TReportColumn> SearchColumns(const char* label, int width) {
+  return {{label, width, kVrText}, {"Count", 50, kVrInteger}, {"Count %", 50, kVrPercent}, {"Target", 50, kVrInteger}};
+}
+
+template <TReferrerMode Mode>
+void BuildReferrers(TReportFrame& frame, TReportContext& context) {
+  BuildReferrerReport(context.Analyzer, frame.Grid, Mode, context.ExcludeSearchFromReferrers);
+}
+
+void BuildPageReferrers(TReportFrame& frame, TReportContext& context) {
+  BuildPageReferring(context.Analyzer, frame.Grid, context.ExcludeSearchFromReferrers);
+}
+
+template <TSearchReportMode Mode>
+void BuildSearches(TReportFrame& frame, TReportContext& context) {
+  BuildSearchReport(context.Analyzer, frame.Grid, Mode);
+}
+
+void SetChart(TReportAction& action, TChartFeed feed, std::initializer_list<int> columns) {
+  action.Chart = feed;
+  std::copy(columns.begin(), columns.end(), action.ChartColumns);
 }
 
 // A label, then hits and users with their shares: the visitor share reports.
@@ -112,20 +145,25 @@ std::vector<TReportAction> MakeCatalog() {
       {"actTimeDay", "Daily Access", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Date")},
       {"actTimeWeek", "Weekly Access", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Week")},
       {"actTimeMonth", "Monthly Access", kTimePeriod, kTagTreeNode, true, 11, PeriodColumns("Month")},
-      {"actRefDomains", "Domains", kReferring, kTagTreeNode, true, 16, {}},
-      {"actRefPages", "Pages", kReferring, kTagTreeNode, false, 17, {}},
-      {"actRefURL", "URL", kReferring, kTagTreeNode, false, 18, {}},
-      {"actRefPageReferring", "Page Referring", kReferring, kTagTreeNode, false, 19, {}},
-      {"actRefTarget", "Target Referring", kReferring, kTagTreeNode, false, 20, {}},
+      {"actRefDomains", "Domains", kReferring, kTagTreeNode, true, 16, ReferralColumns("Domain name")},
+      {"actRefPages", "Pages", kReferring, kTagTreeNode, false, 17, ReferralColumns("Page")},
+      {"actRefURL", "URL", kReferring, kTagTreeNode, false, 18, ReferralColumns("URL")},
+      {"actRefPageReferring", "Page Referring", kReferring, kTagTreeNode, false, 19,
+       {{"URL", 250, kVrText}, {"Referrer", 250, kVrText}, {"Hits", 50, kVrInteger}}},
+      {"actRefTarget", "Target Referring", kReferring, kTagTreeNode, false, 20,
+       {{"Target", 250, kVrText}, {"Referrer", 250, kVrText}, {"Hits", 50, kVrInteger}}},
       {"actPageTopEntry", "Top Entry", kPages, kTagTreeNode, false, 21, {{"Page", 150, kVrText}, {"Users", 50, kVrInteger}}},
       {"actPageTopExit", "Top Exit", kPages, kTagTreeNode, false, 21, {{"Page", 150, kVrText}, {"Users", 50, kVrInteger}}},
       {"actPageMostVisited", "Most Visited", kPages, kTagTreeNode, false, 21,
        {{"Page", 150, kVrText}, {"Hits", 50, kVrInteger}}},
-      {"actSearchEngineEngine", "Search Engines", kSearch, kTagTreeNode, true, 22, {}},
-      {"actSerashEnginePhraseEngine", "Phrases/Engine", kSearch, kTagTreeNode, false, 23, {}},
-      {"actSearchEnginePhrase", "Phrase", kSearch, kTagTreeNode, false, 24, {}},
-      {"actSearchEngineKeyword", "Keywords", kSearch, kTagTreeNode, true, 24, {}},
-      {"actSpiders", "Spiders", kSearch, kTagTreeNode, true, 25, {}},
+      {"actSearchEngineEngine", "Search Engines", kSearch, kTagTreeNode, true, 22, SearchColumns("Search Engine", 150)},
+      {"actSerashEnginePhraseEngine", "Phrases/Engine", kSearch, kTagTreeNode, false, 23,
+       {{"Search Engine", 120, kVrText}, {"Phrase", 200, kVrText}, {"Count", 50, kVrInteger},
+        {"Count %", 50, kVrPercent}, {"Target", 50, kVrInteger}}},
+      {"actSearchEnginePhrase", "Phrase", kSearch, kTagTreeNode, false, 24, SearchColumns("Phrase", 200)},
+      {"actSearchEngineKeyword", "Keywords", kSearch, kTagTreeNode, true, 24, SearchColumns("Keyword", 200)},
+      {"actSpiders", "Spiders", kSearch, kTagTreeNode, true, 25,
+       {{"Spider", 200, kVrText}, {"Hits", 50, kVrInteger}, {"Occasions", 70, kVrInteger}}},
       {"actError404", "Missing Files (404 errors)", kErrors, kTagTreeNode, false, 26,
        {{"URL", 250, kVrText}, {"Hits", 50, kVrInteger}}},
       {"actError404ref", "404 Errors Referrers", kErrors, kTagTreeNode, false, 27,
@@ -152,6 +190,25 @@ std::vector<TReportAction> MakeCatalog() {
   SetShareReport(Named(actions, "actVisitOpSystem"), BuildFromStore<TLogAnalyzer, BuildOSReport>);
   SetSortedReport(Named(actions, "actVisitAuthUsers"), BuildFromStore<const TLogAnalyzer, BuildAuthUserReport>, -1);
   SetSortedReport(Named(actions, "actVisitPaths"), BuildFromStore<TLogAnalyzer, BuildPathReport>, 1);
+  SetSortedReport(Named(actions, "actRefDomains"), BuildReferrers<kReferrerDomains>, 1);
+  SetChart(Named(actions, "actRefDomains"), TChartFeed::Pie, {0, 2});
+  SetSortedReport(Named(actions, "actRefPages"), BuildReferrers<kReferrerPages>, 1);
+  SetChart(Named(actions, "actRefPages"), TChartFeed::Series, {0, 1, 3, 2});
+  SetSortedReport(Named(actions, "actRefURL"), BuildReferrers<kReferrerUrls>, 1);
+  SetChart(Named(actions, "actRefURL"), TChartFeed::Series, {0, 1, 3, 2});
+  SetSortedReport(Named(actions, "actRefPageReferring"), BuildPageReferrers, 2);
+  Named(actions, "actRefPageReferring").SortAfterOutput = true;
+  SetSortedReport(Named(actions, "actRefTarget"), BuildFromStore<TLogAnalyzer, BuildTargetReferring>, -1);
+  SetSortedReport(Named(actions, "actSearchEngineEngine"), BuildSearches<kSearchEngines>, 1);
+  SetChart(Named(actions, "actSearchEngineEngine"), TChartFeed::Pie, {0, 2});
+  SetSortedReport(Named(actions, "actSerashEnginePhraseEngine"), BuildSearches<kSearchPhrasesPerEngine>, 2);
+  SetChart(Named(actions, "actSerashEnginePhraseEngine"), TChartFeed::Pie, {0, 2});
+  SetSortedReport(Named(actions, "actSearchEnginePhrase"), BuildSearches<kSearchPhrases>, 1);
+  SetChart(Named(actions, "actSearchEnginePhrase"), TChartFeed::Pie, {0, 2});
+  SetSortedReport(Named(actions, "actSearchEngineKeyword"), BuildSearches<kSearchKeywords>, 1);
+  SetChart(Named(actions, "actSearchEngineKeyword"), TChartFeed::Pie, {0, 2});
+  SetSortedReport(Named(actions, "actSpiders"), BuildFromStore<TLogAnalyzer, BuildSpiderReport>, 1);
+  SetChart(Named(actions, "actSpiders"), TChartFeed::Pie, {0, 1});
   SetSortedReport(Named(actions, "actPageTopEntry"), BuildFromStore<TLogAnalyzer, BuildTopEntryReport>, 1);
   SetSortedReport(Named(actions, "actPageTopExit"), BuildFromStore<TLogAnalyzer, BuildTopExitReport>, 1);
   SetSortedReport(Named(actions, "actPageMostVisited"), BuildFromStore<TLogAnalyzer, BuildMostVisitedReport>, 1);

@@ -21,6 +21,7 @@ struct TReportContext {
   TDateTime Now = 0;
   int LastDaysToShow = 31;
   std::string Page;  // the Day Span report's page
+  bool ExcludeSearchFromReferrers = true;
 };
 
 struct TReportColumn {
@@ -48,6 +49,7 @@ struct TReportAction {
   // Fills the grid after the columns are declared. Null: not yet available.
   void (*Build)(TReportFrame& frame, TReportContext& context) = nullptr;
   int SortColumn = -1;  // top-level rows sorted by it, largest first
+  bool SortAfterOutput = false;  // the written output keeps the rows unsorted
   TChartFeed Chart = TChartFeed::None;
   // Series: label, failed, users, hits columns; Pie: label and value columns.
   int ChartColumns[4] = {-1, -1, -1, -1};

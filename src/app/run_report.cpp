@@ -13,8 +13,9 @@ void RunReport(const TReportAction& action, TReportFrame& frame, TReportContext&
   for (const TReportColumn& column : action.Columns) frame.AddColumn(column.Caption, column.Width, column.Kind);
   action.Build(frame, context);
   if (!action.Framed) return;
-  if (action.SortColumn >= 0) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
+  if (action.SortColumn >= 0 && !action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
   frame.FinishReport();
+  if (action.SortColumn >= 0 && action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
   if (action.AfterFinish != nullptr) action.AfterFinish(frame);
   const int* columns = action.ChartColumns;
   if (action.Chart == TChartFeed::Series) frame.ShowSeriesChart(columns[0], columns[1], columns[2], columns[3]);

@@ -39,6 +39,7 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
     return 0;
   }
   print.LastDaysToShow = settings.LastDaysToShow;
+  print.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
   PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
   return 0;
 }

@@ -96,7 +96,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   AddReportFormats(grid);
   TChartModel chart;
   TReportFrame frame(grid, chart);
-  TReportContext context{analyzer, now, options.LastDaysToShow, options.Page};
+  TReportContext context{analyzer, now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers};
 
   std::ostringstream out;
   if (options.Format == TOutputFormat::Text) out << textHeader;

@@ -25,6 +25,7 @@ struct TPrintOptions {
   bool SystemLocale = true;
   std::string OutputFile;  // empty: standard output
   int LastDaysToShow = 31;  // days the Day Span report goes back
+  bool ExcludeSearchFromReferrers = true;
 };
 
 // Takes the option when it is one of these (its value from args); false otherwise.

@@ -73,6 +73,7 @@ class TLogAnalyzer {
   void SetTimeZone(int hours);
   std::string Domain;
   std::string DefaultPage;
+  std::string ReportTargets;  // the report's target list, one per line
   bool SkipSingleHitTracking = true;
   TReportPeriod Period;
   std::vector<TFilterData> ReportFilters;  // the report's enabled filters, in table order

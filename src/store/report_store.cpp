@@ -62,7 +62,7 @@ const char* SqlType(TKind kind) {
   }
 }
 
-// "prefix Name1 suffix, prefix Name2 suffix ..." over the columns that pass the test.
+// "Name1suffix, Name2suffix ..." over the columns that pass the test.
 template <typename Test>
 std::string ColumnList(Test test, const std::string& suffix) {
   std::string list;
@@ -82,14 +82,20 @@ const std::string& SelectReportSql() {
   return sql;
 }
 
-std::string InsertReportSql() {
-  std::string values;
-  for (const TReportColumn& column : kReportColumns)
-    if (kWritten(column)) values += values.empty() ? "?" : ", ?";
-  return "INSERT INTO reports (" + ColumnList(kWritten, "") + ") VALUES (" + values + ")";
+const std::string& InsertReportSql() {
+  static const std::string sql = [] {
+    std::string values;
+    for (const TReportColumn& column : kReportColumns)
+      if (kWritten(column)) values += values.empty() ? "?" : ", ?";
+    return "INSERT INTO reports (" + ColumnList(kWritten, "") + ") VALUES (" + values + ")";
+  }();
+  return sql;
 }
 
-std::string UpdateReportSql() { return "UPDATE reports SET " + ColumnList(kWritten, " = ?") + " WHERE ID = ?"; }
+const std::string& UpdateReportSql() {
+  static const std::string sql = "UPDATE reports SET " + ColumnList(kWritten, " = ?") + " WHERE ID = ?";
+  return sql;
+}
 
 int32_t ParseInteger(const std::string& text) {
   int32_t value = 0;

@@ -1,0 +1,203 @@
+#include "core/reports/referrer_reports.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <unordered_map>
+
+#include "core/diverse.h"
+#include "core/reports/pool_memo.h"
+#include "core/reports/search_phrases.h"
+
+namespace tarnbeck {
+namespace {
+
+struct TReferral {
+  size_t Request;  // the visit's first counted referral
+  int32_t Hits = 0;
+  int32_t Targets = 0;
+};
+
+// Whether a referrer counts: external (the report's domain is not in it) and, when search engines
+// are left out, no search-engine referral. Decided once per distinct referrer.
+auto CountedReferrer(TLogAnalyzer& analyzer, bool excludeSearch) {
+  return MakePoolMemo<uint8_t>(analyzer.ReferrerPool, [&analyzer, excludeSearch](std::string_view referrer) -> uint8_t {
+    if (referrer.empty() || FindSubString(analyzer.Domain, referrer) > 0) return 0;
+    return !excludeSearch || FindSearchEngine(analyzer.Tables.SearchEngines, referrer) < 0;
+  });
+}
+
+auto TargetOf(const TLogAnalyzer& analyzer) {
+  return MakePoolMemo<int>(analyzer.UrlPool, [&analyzer](std::string_view url) { return analyzer.Tables.FindTarget(url); });
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// The referral walk: per visit one entry, made at its first counted referral; onTarget sees every
+// target request from the entry on with the entry's request.
+std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
+                                     const std::function<void(size_t entryRequest, int target)>& onTarget) {
+  analyzer.Tables.LoadSearchEngines();
+  auto counted = CountedReferrer(analyzer, excludeSearch);
+  auto targetOf = TargetOf(analyzer);
+  const TLogRequestArray& requests = analyzer.Requests;
+  std::vector<TReferral> entries;
+  for (size_t i = 0; i < requests.size();) {
+    if (requests[i].Status == 206 || requests[i].Referrer == 0) {
+      ++i;
+      continue;
+    }
+    const int32_t visit = requests[i].Visit;
+    bool hasEntry = false;
+    size_t j = i;
+    for (; j < requests.size() && requests[j].Visit == visit; ++j) {
+      const TLogRequest& request = requests[j];
+      if (request.Referrer != 0 && counted(request.Referrer)) {
+        if (!hasEntry) entries.push_back({j});
+        hasEntry = true;
+        ++entries.back().Hits;
+      }
+      if (!hasEntry || request.Status == 206) continue;
+      const int target = targetOf(request.Url);
+      if (target < 0) continue;
+      ++entries.back().Targets;
+      if (onTarget) onTarget(entries.back().Request, target);
+    }
+    i = j;
+  }
+  std::stable_sort(entries.begin(), entries.end(), [&](const TReferral& a, const TReferral& b) {
+    return analyzer.ReferrerPool.Get(requests[a.Request].Referrer) < analyzer.ReferrerPool.Get(requests[b.Request].Referrer);
+  });
+  return entries;
+}
+
+std::string ReferrerKey(std::string_view referrer, TReferrerMode mode) {
+  if (mode == kReferrerUrls) return std::string(referrer);
+  if (mode == kReferrerPages) {
+    for (const char c : {'?', '#', '=', '&'}) {
+      const size_t at = referrer.find(c);
+      if (at != std::string_view::npos) return std::string(referrer.substr(0, at));
+    }
+    return std::string(referrer);
+  }
+  // The host: after the "//" of a scheme, up to the next "/".
+  const int second = CharPosNth('/', 2, referrer);
+  const int third = CharPosNth('/', 3, referrer);
+  size_t start = 0;
+  if (second >= 2 && referrer[static_cast<size_t>(second - 2)] == '/') start = static_cast<size_t>(second);
+  const size_t end = third > 0 ? static_cast<size_t>(third - 1) : referrer.size();
+  return std::string(referrer.substr(start, end > start ? end - start : 0));
+}
+
+// A heading row per group with the sum of its referrer counts, a sub-row per referrer.
+void AddReferrerGroup(TVrTree& grid, const std::string& label, const std::vector<std::pair<int32_t, int32_t>>& referrers,
+                      const TLogAnalyzer& analyzer, bool markEmpty) {
+  TVrRow& group = grid.Rows().Add();
+  group.SetText(0, label);
+  group.Heading = 1;
+  int32_t sum = 0;
+  for (const auto& [referrer, count] : referrers) {
+    TVrRow& row = grid.Rows().AddChild(group);
+    row.SetText(1, analyzer.ReferrerPool.Get(referrer));
+    row.SetInteger(2, count);
+    sum += count;
+  }
+  group.SetInteger(2, sum);
+  if (markEmpty && sum < 1) group.SetText(1, "[No referrer]");
+  group.SetCellFormat(-1, 0);
+  group.Expanded = true;
+}
+
+// Referrer counts per key, both in order of first occurrence.
+class TReferrerGroups {
+ public:
+  void Count(int32_t key, int32_t referrer) {
+    const auto [group, added] = groupOf_.try_emplace(key, groups_.size());
+    if (added) groups_.push_back({key, {}, {}});
+    TGroup& g = groups_[group->second];
+    const auto [slot, fresh] = g.Position.try_emplace(referrer, g.Referrers.size());
+    if (fresh) g.Referrers.push_back({referrer, 0});
+    ++g.Referrers[slot->second].second;
+  }
+  struct TGroup {
+    int32_t Key;
+    std::vector<std::pair<int32_t, int32_t>> Referrers;  // referrer, count
+    std::unordered_map<int32_t, size_t> Position;
+  };
+  const std::vector<TGroup>& Groups() const { return groups_; }
+  const TGroup* Find(int32_t key) const {
+    const auto it = groupOf_.find(key);
+    return it == groupOf_.end() ? nullptr : &groups_[it->second];
+  }
+
+ private:
+  std::vector<TGroup> groups_;
+  std::unordered_map<int32_t, size_t> groupOf_;
+};
+
+}  // namespace
+
+void BuildReferrerReport(TLogAnalyzer& analyzer, TVrTree& grid, TReferrerMode mode, bool excludeSearch) {
+  const std::vector<TReferral> entries = WalkReferrals(analyzer, excludeSearch, nullptr);
+  std::unordered_map<std::string, int> rowOf;  // first-column text to row, beside the grid
+  for (const TReferral& entry : entries) {
+    const std::string key =
+        ReferrerKey(analyzer.ReferrerPool.Get(analyzer.Requests[entry.Request].Referrer), mode);
+    const auto [it, added] = rowOf.try_emplace(key, grid.Rows().Count());
+    if (added) grid.Rows().Add().SetText(0, key);
+    TVrRow& row = grid.Rows().Items(it->second);
+    row.SetInteger(1, row.GetInteger(1) + entry.Hits);
+    row.SetInteger(2, row.GetInteger(2) + 1);
+    row.SetInteger(3, row.GetInteger(3) + entry.Targets);
+  }
+}
+
+std::vector<std::pair<std::string, int32_t>> BuildTargetHits(TLogAnalyzer& analyzer, const std::string& referrerText,
+                                                             bool excludeSearch) {
+  std::vector<std::pair<std::string, int32_t>> targets;
+  std::unordered_map<std::string, size_t> positionOf;  // names compared without regard to case
+  WalkReferrals(analyzer, excludeSearch, [&](size_t entryRequest, int target) {
+    const std::string_view referrer = analyzer.ReferrerPool.Get(analyzer.Requests[entryRequest].Referrer);
+    if (FindSubString(referrerText, referrer) < 1) return;
+    const std::string& name = analyzer.Tables.Targets[static_cast<size_t>(target)].Path;
+    const auto [it, added] = positionOf.try_emplace(Lower(name), targets.size());
+    if (added) targets.push_back({name, 0});
+    ++targets[it->second].second;
+  });
+  return targets;
+}
+
+void BuildPageReferring(TLogAnalyzer& analyzer, TVrTree& grid, bool excludeSearch) {
+  analyzer.Tables.LoadSearchEngines();
+  auto counted = CountedReferrer(analyzer, excludeSearch);
+  TReferrerGroups pages;
+  for (const TLogRequest& request : analyzer.Requests)
+    if (request.Referrer != 0 && counted(request.Referrer)) pages.Count(request.Url, request.Referrer);
+  for (const auto& page : pages.Groups()) {
+    const std::string_view url = analyzer.UrlPool.Get(page.Key);
+    AddReferrerGroup(grid, url == "/" ? "[homepage]" : std::string(url), page.Referrers, analyzer, false);
+  }
+}
+
+void BuildTargetReferring(TLogAnalyzer& analyzer, TVrTree& grid) {
+  analyzer.Tables.LoadTargets(analyzer.ReportTargets);
+  auto external = CountedReferrer(analyzer, false);
+  auto targetOf = TargetOf(analyzer);
+  TReferrerGroups targets;
+  for (const TLogRequest& request : analyzer.Requests) {
+    if (request.Referrer == 0 || !external(request.Referrer)) continue;
+    const int target = targetOf(request.Url);
+    if (target >= 0) targets.Count(target, request.Referrer);
+  }
+  for (size_t i = 0; i < analyzer.Tables.Targets.size(); ++i) {
+    const std::string& name = analyzer.Tables.Targets[i].Path;
+    const TReferrerGroups::TGroup* group = targets.Find(static_cast<int32_t>(i));
+    AddReferrerGroup(grid, name == "/" ? "[homepage]" : name, group ? group->Referrers : decltype(group->Referrers){},
+                     analyzer, true);
+  }
+}
+
+}  // namespace tarnbeck

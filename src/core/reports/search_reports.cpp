@@ -1,0 +1,107 @@
+#include "core/reports/search_reports.h"
+
+#include "core/diverse.h"
+#include "core/reports/counted_list.h"
+#include "core/reports/pool_memo.h"
+#include "core/reports/search_phrases.h"
+#include "core/reports/visit_conventions.h"
+
+namespace tarnbeck {
+namespace {
+
+// Counted texts in order of first occurrence, each with the targets its searchers reached.
+class THitList {
+ public:
+  void Count(const std::string& text) {
+    if (text.empty()) return;
+    ++total_;
+    last_ = texts_.Add(text);
+    if (last_ == targets_.size()) targets_.push_back(0);
+  }
+  void AddTarget() {
+    if (last_ != kNone) ++targets_[last_];
+  }
+  const auto& Entries() const { return texts_.Entries(); }
+  int32_t Targets(size_t i) const { return targets_[i]; }
+  double Total() const { return total_; }
+
+ private:
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  TCountedList<std::string> texts_;
+  std::vector<int32_t> targets_;
+  size_t last_ = kNone;
+  double total_ = 0;
+};
+
+}  // namespace
+
+void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
+  TClassificationTables& tables = analyzer.Tables;
+  tables.LoadSearchEngines();
+  auto engineOf = MakePoolMemo<int>(analyzer.ReferrerPool, [&tables](std::string_view referrer) {
+    return FindSearchEngine(tables.SearchEngines, referrer);
+  });
+  auto isTarget = MakePoolMemo<uint8_t>(
+      analyzer.UrlPool, [&tables](std::string_view url) -> uint8_t { return tables.FindTarget(url) >= 0; });
+
+  THitList hits;
+  int32_t searchVisit = -1;
+  for (const TLogRequest& request : analyzer.Requests) {
+    const int engine = request.Referrer != 0 ? engineOf(request.Referrer) : -1;
+    if (engine >= 0) {
+      searchVisit = request.Visit;
+      const TSearchEngine& found = tables.SearchEngines[static_cast<size_t>(engine)];
+      const std::string_view referrer = analyzer.ReferrerPool.Get(request.Referrer);
+      switch (mode) {
+        case kSearchEngines: hits.Count(found.Name); break;
+        case kSearchPhrasesPerEngine: hits.Count(found.Name + ":" + ExtractSearchPhrase(found, referrer)); break;
+        case kSearchPhrases: hits.Count(ExtractSearchPhrase(found, referrer)); break;
+        case kSearchKeywords:
+          for (const std::string& keyword : SplitKeywords(ExtractSearchPhrase(found, referrer))) hits.Count(keyword);
+          break;
+      }
+    }
+    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && isTarget(request.Url))
+      hits.AddTarget();
+  }
+
+  for (size_t i = 0; i < hits.Entries().size(); ++i) {
+    const auto& entry = hits.Entries()[i];
+    TVrRow& row = grid.Rows().Add();
+    int column = 0;
+    if (mode == kSearchPhrasesPerEngine) {
+      const size_t colon = entry.Value.find(':');
+      row.SetText(column++, entry.Value.substr(0, colon));
+      row.SetText(column++, colon == std::string::npos ? "" : entry.Value.substr(colon + 1));
+    } else {
+      row.SetText(column++, entry.Value);
+    }
+    row.SetInteger(column++, entry.Count);
+    row.SetFloat(column++, SafeDiv(entry.Count, hits.Total()));
+    row.SetInteger(column, hits.Targets(i));
+  }
+}
+
+void BuildSpiderReport(TLogAnalyzer& analyzer, TVrTree& grid) {
+  TClassificationTables& tables = analyzer.Tables;
+  tables.LoadSpiders();
+  auto spiderOf = MakePoolMemo<int>(analyzer.AgentPool, [&tables](std::string_view agent) { return tables.FindSpider(agent); });
+  std::vector<int32_t> hits(tables.Spiders.size(), 0);
+  std::vector<int32_t> occasions(tables.Spiders.size(), 0);
+  TUserTracker visits;  // moved by spider requests only
+  for (const TLogRequest& request : analyzer.Requests) {
+    const int spider = spiderOf(request.Agent);
+    if (spider < 0) continue;
+    ++hits[static_cast<size_t>(spider)];
+    if (visits.NewUser(request.Visit)) ++occasions[static_cast<size_t>(spider)];
+  }
+  for (size_t i = 0; i < hits.size(); ++i) {
+    if (hits[i] == 0) continue;
+    TVrRow& row = grid.Rows().Add();
+    row.SetText(0, tables.Spiders[i].Name);
+    row.SetInteger(1, hits[i]);
+    row.SetInteger(2, occasions[i]);
+  }
+}
+
+}  // namespace tarnbeck
