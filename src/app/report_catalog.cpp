@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "app/report_frame.h"
+#include "base/error.h"
 #include "core/analyze_log.h"
 #include "core/reports/general_report.h"
+#include "core/reports/log_data.h"
 #include "core/reports/page_reports.h"
 #include "core/reports/period_reports.h"
 #include "core/reports/referrer_reports.h"
@@ -52,6 +54,13 @@ std::vector<TReportColumn> ReferralColumns(const char* label) {
 // A label, then the count, its share and the targets reached.
 std::vector<TReportColumn> SearchColumns(const char* label, int width) {
   return {{label, width, kVrText}, {"Count", 50, kVrInteger}, {"Count %", 50, kVrPercent}, {"Target", 50, kVrInteger}};
+}
+
+// Written to no output and charted nowhere: the list only.
+void BuildFilteredLog(TReportFrame& frame, TReportContext& context) {
+  if (context.Filter == nullptr) throw TarnbeckError("The filtered log list needs a filter.");
+  BuildFilteredLogList(context.Analyzer, frame.Grid, *context.Filter);
+  frame.Grid.EndUpdate();
 }
 
 template <TReferrerMode Mode>
@@ -135,7 +144,10 @@ std::vector<TReportAction> MakeCatalog() {
       {"actVisitAuthUsers", "Authenticated Users", kVisitors, kTagTreeNode, false, 5,
        {{"User Name", 150, kVrText}, {"Hits", 50, kVrInteger}, {"Accepted", 55, kVrInteger}, {"Users", 50, kVrInteger}}},
       {"actVisitPaths", "Paths", kVisitors, kTagTreeNode, false, 6, {{"Path", 400, kVrMarkup}, {"Count", 50, kVrInteger}}},
-      {"actFilterLogData", "Filter Log Data", "", kTagNoNode, false, 10, {}},
+      {"actFilterLogData", "Filter Log Data", "", kTagNoNode, false, 10,
+       {{"Remote Host", 100, kVrText}, {"Login", 50, kVrText}, {"User Name", 70, kVrText}, {"Date", 100, kVrDateTime},
+        {"Request", 200, kVrText}, {"Status", 50, kVrInteger}, {"Bytes", 50, kVrInteger}, {"Referrer", 150, kVrText},
+        {"User Agent", 150, kVrText}, {"UID", 50, kVrInteger}}},
       {"actDaySpan", "Day Span", "", kTagSiteNode, true, 2,
        {{"Date", 70, kVrDate}, {"Hits", 50, kVrInteger}, {"Users", 50, kVrInteger}, {"Failed", 50, kVrInteger},
         {"Bandwidth", 80, kVrFloat}, {"Total time", 60, kVrDuration}, {"Time/User", 60, kVrDuration},
@@ -190,6 +202,9 @@ std::vector<TReportAction> MakeCatalog() {
   SetShareReport(Named(actions, "actVisitOpSystem"), BuildFromStore<TLogAnalyzer, BuildOSReport>);
   SetSortedReport(Named(actions, "actVisitAuthUsers"), BuildFromStore<const TLogAnalyzer, BuildAuthUserReport>, -1);
   SetSortedReport(Named(actions, "actVisitPaths"), BuildFromStore<TLogAnalyzer, BuildPathReport>, 1);
+  TReportAction& filtered = Named(actions, "actFilterLogData");
+  filtered.Build = BuildFilteredLog;
+  filtered.Framed = false;
   SetSortedReport(Named(actions, "actRefDomains"), BuildReferrers<kReferrerDomains>, 1);
   SetChart(Named(actions, "actRefDomains"), TChartFeed::Pie, {0, 2});
   SetSortedReport(Named(actions, "actRefPages"), BuildReferrers<kReferrerPages>, 1);

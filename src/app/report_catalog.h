@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/date_time.h"
+#include "base/filter_data.h"
 #include "grid/vr_cell.h"
 
 namespace tarnbeck {
@@ -22,6 +23,7 @@ struct TReportContext {
   int LastDaysToShow = 31;
   std::string Page;  // the Day Span report's page
   bool ExcludeSearchFromReferrers = true;
+  const TFilterData* Filter = nullptr;  // the filtered log list's filter
 };
 
 struct TReportColumn {

@@ -15,5 +15,7 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> args);
 int ReportsCommand(const TCommandContext& context, std::vector<std::string> args);
 int FiltersCommand(const TCommandContext& context, std::vector<std::string> args);
 int OptionsCommand(const TCommandContext& context, std::vector<std::string> args);
+int SiteTreeCommand(const TCommandContext& context, std::vector<std::string> args);
+int TrackCommand(const TCommandContext& context, std::vector<std::string> args);
 
 }  // namespace tarnbeck::cli

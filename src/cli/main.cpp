@@ -26,7 +26,8 @@ const TCommand kCommands[] = {
      "          [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system]\n"
      "          [-o FILE] LOG..."},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system] [-o FILE]"},
+     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system] [-o FILE]\n"
+     "          [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME"},
@@ -37,6 +38,8 @@ const TCommand kCommands[] = {
      "          --method GET|PUT|HEAD|POST (--no-domain ... switches one off)"},
     {"options", tarnbeck::cli::OptionsCommand,
      "options [StopBuildTree|LastDaysToShow|ExcludeSearshFromRef|NotIncludeSingleTracking|TimeZone VALUE]"},
+    {"sitetree", tarnbeck::cli::SiteTreeCommand, "sitetree build NAME | show NAME"},
+    {"track", tarnbeck::cli::TrackCommand, "track list NAME | add|remove|tick|untick NAME SITE"},
     {"catalog", [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
      "catalog"},
 };

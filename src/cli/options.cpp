@@ -72,4 +72,30 @@ std::vector<std::string> SplitList(const std::string& text, char separator) {
   }
 }
 
+std::vector<std::string> SplitArguments(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  char quote = 0;
+  for (const char c : text) {
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+      else word += c;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+      inWord = true;
+    } else if (c == ' ' || c == '\t') {
+      if (inWord) words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (quote != 0) throw UsageError("unbalanced quote in \"" + text + "\"");
+  if (inWord) words.push_back(word);
+  return words;
+}
+
 }  // namespace tarnbeck::cli

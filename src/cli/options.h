@@ -31,6 +31,8 @@ class TArgs {
 };
 
 std::vector<std::string> SplitList(const std::string& text, char separator);
+// Words separated by blanks; single or double quotes keep blanks inside a word.
+std::vector<std::string> SplitArguments(const std::string& text);
 // all, hours:N, days:N or from:YYYY-MM-DD:to:YYYY-MM-DD.
 TReportPeriod ParsePeriod(const std::string& text);
 // YYYY-MM-DD as a day number; false when it is no date.

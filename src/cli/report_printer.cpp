@@ -10,6 +10,7 @@
 #include "app/run_report.h"
 #include "base/error.h"
 #include "base/locale.h"
+#include "cli/filter_options.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
 #include "grid/chart_model.h"
@@ -19,7 +20,7 @@
 namespace tarnbeck::cli {
 namespace {
 
-std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& names) {
+std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& names, bool filtered) {
   std::vector<const TReportAction*> chosen;
   if (names.empty()) chosen.push_back(FindReportAction("actGeneral"));
   for (const std::string& name : names) {
@@ -30,6 +31,7 @@ std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& 
     }
     const TReportAction* action = FindReportAction(name);
     if (action == nullptr) throw UsageError("unknown report \"" + name + "\" (tarnbeck-cli catalog lists them)");
+    if (name == "actFilterLogData" && !filtered) throw UsageError("the filtered log list is asked for with --filter");
     if (!action->Available()) throw TarnbeckError("The report \"" + name + "\" is not available yet.");
     chosen.push_back(action);
   }
@@ -63,7 +65,7 @@ std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& anal
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options) {
   if (option == "--report") {
     options.Reports.push_back(args.Value(option));
-    ChosenReports({options.Reports.back()});  // refuses unknown names before anything is loaded
+    ChosenReports({options.Reports.back()}, false);  // refuses unknown names before anything is loaded
   } else if (option == "--page") {
     options.Page = args.Value(option);
   } else if (option == "--format") {
@@ -76,6 +78,11 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     const std::string locale = args.Value(option);
     if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
     options.SystemLocale = locale == "system";
+  } else if (option == "--filter") {
+    TArgs criteria(SplitArguments(args.Value(option)));
+    options.Filter.emplace();
+    ApplyFilterOptions(criteria, *options.Filter);
+    options.Reports.push_back("actFilterLogData");
   } else if (option == "-o" || option == "--output") {
     options.OutputFile = args.Value(option);
   } else {
@@ -86,7 +93,7 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
 
 void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
                   const std::string& textHeader) {
-  const std::vector<const TReportAction*> reports = ChosenReports(options.Reports);
+  const std::vector<const TReportAction*> reports = ChosenReports(options.Reports, options.Filter.has_value());
   for (const TReportAction* action : reports)
     if (action->Tag == kTagSiteNode && options.Page.empty())
       throw UsageError(std::string(action->Name) + " needs --page /path");
@@ -96,7 +103,8 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   AddReportFormats(grid);
   TChartModel chart;
   TReportFrame frame(grid, chart);
-  TReportContext context{analyzer, now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers};
+  TReportContext context{analyzer, now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers,
+                         options.Filter ? &*options.Filter : nullptr};
 
   std::ostringstream out;
   if (options.Format == TOutputFormat::Text) out << textHeader;

@@ -8,6 +8,9 @@
 #include "base/date_time.h"
 #include "cli/options.h"
 
+#include <optional>
+
+#include "base/filter_data.h"
 #include "core/log_request.h"
 
 namespace tarnbeck {
@@ -26,6 +29,7 @@ struct TPrintOptions {
   std::string OutputFile;  // empty: standard output
   int LastDaysToShow = 31;  // days the Day Span report goes back
   bool ExcludeSearchFromReferrers = true;
+  std::optional<TFilterData> Filter;  // --filter: the filtered log list
 };
 
 // Takes the option when it is one of these (its value from args); false otherwise.

@@ -101,6 +101,11 @@ class TLogAnalyzer {
   void RebuildW3CLineInto(std::string_view line, std::string& out) const;
   const TW3CFieldMap& W3CFieldMap() const { return w3cMap_; }
 
+  // Tracking: the store written as raw records, and read back whole or narrowed to the runs that
+  // tracked referrers start.
+  void SaveStore(const std::string& path) const;
+  void LoadStore(const std::string& path, const std::vector<std::string>* trackSites);
+
   bool IsExcluded(std::string_view target) const;
   bool FilterMatches(const TFilterData& filter, const TLogRequest& request) const;
   std::string RequestFieldText(int column, size_t index, const Locale& locale = Locale::C()) const;

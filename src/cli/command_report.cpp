@@ -1,0 +1,22 @@
+#include "cli/command_report.h"
+
+#include <unistd.h>
+
+#include "app/program_folder.h"
+#include "cli/terminal_progress.h"
+
+namespace tarnbeck::cli {
+
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name) {
+  TCommandReport report;
+  report.Folder = ProgramFolder(context.ExecutablePath);
+  report.Program = std::make_unique<TProgramStore>(report.Folder);
+  report.Settings = ReadSettings(report.Folder);
+  TTerminalProgress terminal;
+  TLoadObserver silent;
+  TLoadObserver& observer = isatty(STDERR_FILENO) ? static_cast<TLoadObserver&>(terminal) : silent;
+  report.Opened = OpenStoredReport(report.Program->Store(), name, report.Folder, report.Settings, observer);
+  return report;
+}
+
+}  // namespace tarnbeck::cli

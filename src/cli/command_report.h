@@ -1,0 +1,23 @@
+// A stored report opened and loaded for a command, with the progress line on a terminal.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/open_report.h"
+#include "app/program_store.h"
+#include "cli/commands.h"
+#include "store/settings.h"
+
+namespace tarnbeck::cli {
+
+struct TCommandReport {
+  std::string Folder;                      // the program's folder
+  std::unique_ptr<TProgramStore> Program;  // stays open: commands may write the report back
+  TMainSettings Settings;
+  TOpenedReport Opened;
+};
+
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name);
+
+}  // namespace tarnbeck::cli

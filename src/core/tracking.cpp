@@ -1,0 +1,103 @@
+#include "core/tracking.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "base/error.h"
+#include "core/diverse.h"
+
+namespace tarnbeck {
+namespace {
+
+constexpr int64_t kRunGapMs = 30 * 60 * 1000;
+
+bool ContainsAny(std::string_view referrer, const std::vector<std::string>& sites) {
+  for (const std::string& site : sites)
+    if (FindSubString(site, referrer) > 0) return true;
+  return false;
+}
+
+}  // namespace
+
+void CountTrackHits(const TLogAnalyzer& analyzer, TTrackDataArray& sites) {
+  for (TTrackData& site : sites) site.Count = 0;
+  for (const TLogRequest& request : analyzer.Requests) {
+    const std::string_view referrer = analyzer.ReferrerPool.Get(request.Referrer);
+    for (TTrackData& site : sites)
+      if (FindSubString(site.Text, referrer) > 0) ++site.Count;
+  }
+}
+
+std::string ParkedStorePath(const TLogAnalyzer& analyzer) { return analyzer.DataDir + "loglines.~xx"; }
+
+void TLogAnalyzer::SaveStore(const std::string& path) const {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  if (!file) throw TarnbeckError("Cannot create file \"" + path + "\". " + std::strerror(errno));
+  // The record layout is fixed and little-endian (the store itself is that layout in memory).
+  file.write(reinterpret_cast<const char*>(Requests.data()), static_cast<std::streamsize>(Requests.size() * sizeof(TLogRequest)));
+  if (!file.flush()) throw TarnbeckError("Cannot write file \"" + path + "\".");
+}
+
+void TLogAnalyzer::LoadStore(const std::string& path, const std::vector<std::string>* trackSites) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw TarnbeckError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  file.seekg(0, std::ios::end);
+  const size_t count = static_cast<size_t>(file.tellg()) / sizeof(TLogRequest);
+  file.seekg(0);
+  std::vector<TLogRequest> records(count);
+  if (!file.read(reinterpret_cast<char*>(records.data()), static_cast<std::streamsize>(count * sizeof(TLogRequest))))
+    throw TarnbeckError("Cannot read file \"" + path + "\".");
+  for (const TLogRequest& record : records) {
+    if (!HostPool.Valid(record.Host) || !UrlPool.Valid(record.Url) || !ReferrerPool.Valid(record.Referrer) ||
+        !UserPool.Valid(record.User) || !AgentPool.Valid(record.Agent))
+      throw TarnbeckError("The file \"" + path + "\" does not belong to the loaded report.");
+  }
+
+  std::vector<TLogRequest> kept;
+  if (trackSites == nullptr) {
+    kept = std::move(records);
+  } else {
+    // Runs: a record whose referrer holds a tracked site, then the same host's records that follow
+    // within 30 minutes of the one kept before. A run of a single record is dropped when visitors
+    // with one hit are left out; the record that ended a run may start the next.
+    size_t i = 0;
+    while (i < records.size()) {
+      if (!ContainsAny(ReferrerPool.Get(records[i].Referrer), *trackSites)) {
+        ++i;
+        continue;
+      }
+      const size_t runStart = kept.size();
+      kept.push_back(records[i]);
+      size_t j = i + 1;
+      while (j < records.size() && records[j].Host == kept.back().Host &&
+             SpanToMs(records[j].Time - kept.back().Time) <= kRunGapMs)
+        kept.push_back(records[j++]);
+      if (SkipSingleHitTracking && kept.size() - runStart == 1) kept.pop_back();
+      i = j;
+    }
+  }
+
+  Requests.Resize(0);
+  Requests.Resize(kept.size());
+  if (!kept.empty()) std::memcpy(Requests.data(), kept.data(), kept.size() * sizeof(TLogRequest));
+  RequestCount = Capacity = static_cast<int32_t>(kept.size());
+
+  // Totals as a load computes them; the period's first and last time only move outward.
+  ClearVisitTrackers();
+  NextVisit = 0;
+  TotalBytes = 0;
+  NotModifiedCount = PartialCount = ClientErrorCount = 0;
+  for (TLogRequest& request : Requests) {
+    if (request.Time > 0 && request.Time < FirstTime) FirstTime = request.Time;
+    if (request.Time > LastTime) LastTime = request.Time;
+    TotalBytes += request.Bytes;
+    if (request.Status == 304) ++NotModifiedCount;
+    else if (request.Status == 206) ++PartialCount;
+    else if (request.Status >= 400 && request.Status <= 499) ++ClientErrorCount;
+    request.Visit = AssignVisit(request.Host, request.Time);
+  }
+  ClearVisitTrackers();
+}
+
+}  // namespace tarnbeck
