@@ -123,6 +123,12 @@ class TLogAnalyzer {
   const std::string DataDir;  // with a trailing separator
   TClassificationTables Tables{DataDir};
 
+  // Search-engine matches of the pooled referrers (kept by the report builders; emptied by Reset).
+  struct TSearchMatches {
+    uint32_t Version = 0;
+    std::vector<int> Engines;  // by the referrer's dense pool number; -2 not matched yet
+  } SearchMatches;
+
   // Load totals.
   double FirstTime = 100000.0;
   double LastTime = 0;

@@ -76,12 +76,27 @@ TClassificationTables::TClassificationTables(std::string dataDir) : dataDir_(std
   if (!dataDir_.empty() && dataDir_.back() != '/') dataDir_ += '/';
 }
 
+namespace {
+
+bool SameEngines(const std::vector<TSearchEngine>& a, const std::vector<TSearchEngine>& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i].Name != b[i].Name || a[i].Url != b[i].Url || a[i].Wildcard != b[i].Wildcard ||
+        a[i].PhraseStarts != b[i].PhraseStarts || a[i].Directory != b[i].Directory)
+      return false;
+  return true;
+}
+
+}  // namespace
+
 void TClassificationTables::LoadSearchEngines() {
   std::vector<TSearchEngine> engines;
   ForEachFileLine(dataDir_ + "SearchEngines.txt", [&](std::string_view line) {
     TSearchEngine engine;
     if (ParseSearchEngine(line, engine)) engines.push_back(std::move(engine));
   });
+  // A new table (other rows than before) invalidates what was matched with the old one.
+  if (!SameEngines(engines, SearchEngines)) ++SearchEnginesVersion;
   SearchEngines = std::move(engines);
 }
 

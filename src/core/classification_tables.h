@@ -65,6 +65,7 @@ class TClassificationTables {
   int FindTarget(std::string_view target) const;
 
   std::vector<TSearchEngine> SearchEngines;
+  uint32_t SearchEnginesVersion = 0;  // changes whenever a load brings other rows
   std::vector<TOperatingSystem> Spiders;
   std::vector<TOperatingSystem> UserAgents;
   std::vector<TOperatingSystem> OperatingSystems;

@@ -19,6 +19,7 @@ void TLogAnalyzer::Reset() {
   excludeList_.clear();
   UrlPool.Clear();
   ReferrerPool.Clear();
+  SearchMatches = {};
   UserPool.Clear();
   AgentPool.Clear();
   FirstTime = 100000.0;

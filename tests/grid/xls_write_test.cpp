@@ -302,12 +302,12 @@ TEST(XlsWrite, RowsAndColumnsBeyondTheSheetAreLeftOut) {
     test::DeclareColumns(grid, std::vector<TVrCellKind>(static_cast<size_t>(size.Cols), kVrInteger));
     grid.Rows().SetCount(size.Rows);
     TTempDir dir;
-    TXLSWrite writer;
-    SetUpReportWorkbook(writer, dir.Path("big.xls"), 1, Locale::C());
-    writer.OpenFile();
     int numbers = 0;
     int lastRow = 0;
     int lastCol = 0;
+    TXLSWrite writer;  // after what its handler refers to: closing at its end still calls it
+    SetUpReportWorkbook(writer, dir.Path("big.xls"), 1, Locale::C());
+    writer.OpenFile();
     writer.OnWriteData = [&](TCustomXLSWrite&, TBIFFHeader& header, std::vector<uint8_t>& data) {
       if (header.RecordId != 0x0203) return;
       ++numbers;
@@ -323,11 +323,11 @@ TEST(XlsWrite, RowsAndColumnsBeyondTheSheetAreLeftOut) {
 
 TEST(XlsWrite, Biff8SharesTextsAndSpillsTheTableIntoContinueRecords) {
   TTempDir dir;
+  TRecordLog log;
   TXLSWrite writer;
   writer.SetXLSVersion(xls97);
   writer.Sheets = {"One", "Two", "Three"};
   writer.FileName = dir.Path("shared.xls");
-  TRecordLog log;
   log.Attach(writer);
 
   std::string euros;
@@ -432,9 +432,9 @@ TEST(XlsWrite, CloseAddsTheSheetsNotWritten) {
 
 TEST(XlsWrite, FailingCellsWriteNoRecord) {
   TTempDir dir;
+  TRecordLog log;
   TXLSWrite writer;
   writer.FileName = dir.Path("partial.xls");
-  TRecordLog log;
   log.Attach(writer);
   writer.WriteText(0, 0, "");  // nothing to write, so no complaint about the closed file
   writer.OpenFile();
@@ -593,6 +593,7 @@ TEST(XlsWrite, PageSetupAndReservedSpace) {
   for (const TReservedCase& reserved : {TReservedCase{xls50, 100, 256}, {xls50, 300, 300}, {xls50, 5000, 2080},
                                         {xls97, 5000, 5000}}) {
     TTempDir dir;
+    TRecordLog log;
     TXLSWrite writer;
     writer.SetXLSVersion(reserved.Version);
     writer.SetReservedExtnamesSize(reserved.Set);
@@ -600,7 +601,6 @@ TEST(XlsWrite, PageSetupAndReservedSpace) {
     writer.PageSetup.MarginLeft = 0;
     writer.PageSetup.MarginBottom = 1.5;
     writer.PageSetup.ScalingFactor = 80;
-    TRecordLog log;
     log.Attach(writer);
     writer.OpenFile();
     writer.CloseFile();

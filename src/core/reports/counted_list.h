@@ -23,6 +23,9 @@ class TCountedList {
     return it->second;
   }
 
+  // Adds to the count of the key at a position Add returned.
+  void AddAt(size_t position, int32_t amount = 1) { entries_[position].Count += amount; }
+
   const std::vector<Entry>& Entries() const { return entries_; }
 
  private:

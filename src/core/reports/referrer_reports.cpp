@@ -21,10 +21,11 @@ struct TReferral {
 // Whether a referrer counts: external (the report's domain is not in it) and, when search engines
 // are left out, no search-engine referral. Decided once per distinct referrer.
 auto CountedReferrer(TLogAnalyzer& analyzer, bool excludeSearch) {
-  return MakePoolMemo<uint8_t>(analyzer.ReferrerPool, [&analyzer, excludeSearch](std::string_view referrer) -> uint8_t {
-    if (referrer.empty() || FindSubString(analyzer.Domain, referrer) > 0) return 0;
-    return !excludeSearch || FindSearchEngine(analyzer.Tables.SearchEngines, referrer) < 0;
-  });
+  return [&analyzer, excludeSearch](int32_t referrer) {
+    const std::string_view text = analyzer.ReferrerPool.Get(referrer);
+    if (text.empty() || FindSubString(analyzer.Domain, text) > 0) return false;
+    return !excludeSearch || SearchEngineOfReferrer(analyzer, referrer) < 0;
+  };
 }
 
 auto TargetOf(const TLogAnalyzer& analyzer) {

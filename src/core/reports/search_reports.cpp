@@ -12,11 +12,20 @@ namespace {
 // Counted texts in order of first occurrence, each with the targets its searchers reached.
 class THitList {
  public:
-  void Count(const std::string& text) {
-    if (text.empty()) return;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  // Returns the text's position, or kNone for an empty text (which is not counted).
+  size_t Count(const std::string& text) {
+    if (text.empty()) return kNone;
     ++total_;
     last_ = texts_.Add(text);
     if (last_ == targets_.size()) targets_.push_back(0);
+    return last_;
+  }
+  void CountAt(size_t position) {
+    ++total_;
+    texts_.AddAt(position);
+    last_ = position;
   }
   void AddTarget() {
     if (last_ != kNone) ++targets_[last_];
@@ -26,7 +35,6 @@ class THitList {
   double Total() const { return total_; }
 
  private:
-  static constexpr size_t kNone = static_cast<size_t>(-1);
   TCountedList<std::string> texts_;
   std::vector<int32_t> targets_;
   size_t last_ = kNone;
@@ -38,27 +46,40 @@ class THitList {
 void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
   TClassificationTables& tables = analyzer.Tables;
   tables.LoadSearchEngines();
-  auto engineOf = MakePoolMemo<int>(analyzer.ReferrerPool, [&tables](std::string_view referrer) {
-    return FindSearchEngine(tables.SearchEngines, referrer);
-  });
   auto isTarget = MakePoolMemo<uint8_t>(
       analyzer.UrlPool, [&tables](std::string_view url) -> uint8_t { return tables.FindTarget(url) >= 0; });
 
   THitList hits;
+  // The texts a referrer counts are worked out at its first occurrence; later ones count the same
+  // list positions again.
+  std::vector<std::vector<size_t>> positionsOf(analyzer.ReferrerPool.DenseCount());
+  std::vector<uint8_t> known(analyzer.ReferrerPool.DenseCount(), 0);
+  const auto countTexts = [&](const std::vector<std::string>& texts, std::vector<size_t>& positions) {
+    for (const std::string& text : texts) {
+      const size_t position = hits.Count(text);
+      if (position != THitList::kNone) positions.push_back(position);
+    }
+  };
   int32_t searchVisit = -1;
   for (const TLogRequest& request : analyzer.Requests) {
-    const int engine = request.Referrer != 0 ? engineOf(request.Referrer) : -1;
+    const int engine = SearchEngineOfReferrer(analyzer, request.Referrer);
     if (engine >= 0) {
       searchVisit = request.Visit;
-      const TSearchEngine& found = tables.SearchEngines[static_cast<size_t>(engine)];
-      const std::string_view referrer = analyzer.ReferrerPool.Get(request.Referrer);
-      switch (mode) {
-        case kSearchEngines: hits.Count(found.Name); break;
-        case kSearchPhrasesPerEngine: hits.Count(found.Name + ":" + ExtractSearchPhrase(found, referrer)); break;
-        case kSearchPhrases: hits.Count(ExtractSearchPhrase(found, referrer)); break;
-        case kSearchKeywords:
-          for (const std::string& keyword : SplitKeywords(ExtractSearchPhrase(found, referrer))) hits.Count(keyword);
-          break;
+      const size_t id = analyzer.ReferrerPool.DenseId(request.Referrer);
+      if (known[id]) {
+        for (const size_t position : positionsOf[id]) hits.CountAt(position);
+      } else {
+        known[id] = 1;
+        const TSearchEngine& found = tables.SearchEngines[static_cast<size_t>(engine)];
+        const std::string_view referrer = analyzer.ReferrerPool.Get(request.Referrer);
+        switch (mode) {
+          case kSearchEngines: countTexts({found.Name}, positionsOf[id]); break;
+          case kSearchPhrasesPerEngine:
+            countTexts({found.Name + ":" + ExtractSearchPhrase(found, referrer)}, positionsOf[id]);
+            break;
+          case kSearchPhrases: countTexts({ExtractSearchPhrase(found, referrer)}, positionsOf[id]); break;
+          case kSearchKeywords: countTexts(SplitKeywords(ExtractSearchPhrase(found, referrer)), positionsOf[id]); break;
+        }
       }
     }
     if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && isTarget(request.Url))
