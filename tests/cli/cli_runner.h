@@ -5,7 +5,12 @@
 
 #include <array>
 #include <cstdio>
+#include <initializer_list>
 #include <string>
+
+#include <gtest/gtest.h>
+
+#include "test_support.h"
 
 namespace tarnbeck::test {
 
@@ -24,5 +29,33 @@ inline Result RunCli(const std::string& home, const std::string& args) {
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
 }
+
+// A command that must fail: its exit code and a part of its message.
+struct ErrorCase {
+  const char* Args;
+  int ExitCode;
+  const char* Message;
+};
+
+// A program folder of the test's own and a folder for its logs.
+class CliFixture : public ::testing::Test {
+ protected:
+  Result Cli(const std::string& args) { return RunCli(home.Dir(), args); }
+  // Runs a command that must succeed and returns what it printed.
+  std::string Ok(const std::string& args) {
+    const Result result = Cli(args);
+    EXPECT_EQ(result.ExitCode, 0) << args << "\n" << result.Output;
+    return result.Output;
+  }
+  void ExpectErrors(std::initializer_list<ErrorCase> cases) {
+    for (const ErrorCase& c : cases) {
+      const Result result = Cli(c.Args);
+      EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Args << "\n" << result.Output;
+      EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.Args << "\n" << result.Output;
+    }
+  }
+  TTempDir home;
+  TTempDir logs;
+};
 
 }  // namespace tarnbeck::test

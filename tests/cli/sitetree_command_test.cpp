@@ -11,19 +11,11 @@ using test::Combined;
 using test::Result;
 using test::RunCli;
 
-class SiteTreeCommand : public ::testing::Test {
+class SiteTreeCommand : public test::CliFixture {
  protected:
-  Result Cli(const std::string& args) { return RunCli(home.Dir(), args); }
-  std::string Ok(const std::string& args) {
-    const Result result = Cli(args);
-    EXPECT_EQ(result.ExitCode, 0) << args << "\n" << result.Output;
-    return result.Output;
-  }
   void AddSite(const std::string& log) {
     Ok("reports add Site --domain site.example --log '" + logs.Write("access.log", log) + "'");
   }
-  test::TTempDir home;
-  test::TTempDir logs;
 };
 
 // Five good and two failed requests of one page.
@@ -71,22 +63,13 @@ TEST_F(SiteTreeCommand, ShowWithoutAStoredTreeShowsTheRootOnly) {
 
 TEST_F(SiteTreeCommand, ErrorsAndExitCodes) {
   AddSite(DocsLog());
-  const struct {
-    const char* Args;
-    int ExitCode;
-    const char* Message;
-  } cases[] = {
+  ExpectErrors({
       {"sitetree", 2, "sitetree needs build or show"},
       {"sitetree grow Site", 2, "not \"grow\""},
       {"sitetree build", 2, "needs a report name"},
       {"sitetree show Site Other", 2, "takes one report name"},
       {"sitetree build Nobody", 1, "Can not find report \"Nobody\""},
-  };
-  for (const auto& c : cases) {
-    const Result result = Cli(c.Args);
-    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Args << "\n" << result.Output;
-    EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.Args << "\n" << result.Output;
-  }
+  });
 }
 
 }  // namespace

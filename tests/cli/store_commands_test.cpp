@@ -10,17 +10,7 @@ namespace {
 using test::Result;
 using test::RunCli;
 
-class StoreCommands : public ::testing::Test {
- protected:
-  Result Cli(const std::string& args) { return RunCli(home.Dir(), args); }
-  std::string Ok(const std::string& args) {
-    const Result result = Cli(args);
-    EXPECT_EQ(result.ExitCode, 0) << args << "\n" << result.Output;
-    return result.Output;
-  }
-  test::TTempDir home;
-  test::TTempDir logs;
-};
+using StoreCommands = test::CliFixture;
 
 TEST_F(StoreCommands, ReportLifeCycle) {
   Ok("reports add Shop --domain shop.example --log '" + logs.Path("*.log") + "' --target order.htm --period days:7");
@@ -45,11 +35,7 @@ TEST_F(StoreCommands, ReportLifeCycle) {
 }
 
 TEST_F(StoreCommands, ValidationMessages) {
-  const struct {
-    const char* Args;
-    int ExitCode;
-    const char* Message;
-  } cases[] = {
+  ExpectErrors({
       {"reports add A", 1, "Domain Name is missing"},
       {"reports add '' --domain a.example", 1, "Report Name is missing"},
       {"reports add '  ' --domain a.example", 1, "Report Name is missing"},
@@ -60,12 +46,7 @@ TEST_F(StoreCommands, ValidationMessages) {
       {"filters add Nobody --domain x", 1, "No report named"},
       {"options LastDaysToShow 5", 2, "from 10 to 9999"},
       {"options Colour 5", 2, "unknown option key"},
-  };
-  for (const auto& c : cases) {
-    const Result result = Cli(c.Args);
-    EXPECT_EQ(result.ExitCode, c.ExitCode) << c.Args << "\n" << result.Output;
-    EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.Args << "\n" << result.Output;
-  }
+  });
   Ok("reports add A --domain a.example");
   const Result duplicate = Cli("reports add A --domain b.example");
   EXPECT_EQ(duplicate.ExitCode, 1);

@@ -13,7 +13,7 @@ std::string Referred(const std::string& host, const std::string& clock, const st
          "\" \"UA\"\n";
 }
 
-class TrackCommand : public ::testing::Test {
+class TrackCommand : public test::CliFixture {
  protected:
   TrackCommand() {
     const std::string log = logs.Write("a.log", Referred("a", "10:00:00", "/1", "http://partner.example/") +
@@ -22,13 +22,6 @@ class TrackCommand : public ::testing::Test {
                                                     Referred("b", "11:01:00", "/2", "-"));
     Ok("reports add Site --domain site.example --log '" + log + "'");
   }
-  std::string Ok(const std::string& args) {
-    const test::Result result = test::RunCli(home.Dir(), args);
-    EXPECT_EQ(result.ExitCode, 0) << args << "\n" << result.Output;
-    return result.Output;
-  }
-  test::TTempDir home;
-  test::TTempDir logs;
 };
 
 TEST_F(TrackCommand, SitesCountsAndTrackedReports) {
