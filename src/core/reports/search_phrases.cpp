@@ -74,7 +74,7 @@ int SearchEngineOfReferrer(TLogAnalyzer& analyzer, int32_t referrer) {
 std::string ExtractSearchPhrase(const TSearchEngine& engine, std::string_view referrer) {
   if (engine.Directory) {
     const int third = CharPosNth('/', 3, referrer);
-    if (third < 0) return "<???>";
+    if (third < 0) return "<\?\?\?>";
     std::string path(referrer.substr(static_cast<size_t>(third - 1)));
     for (char& c : path)
       if (c == '_') c = ' ';
@@ -87,7 +87,7 @@ std::string ExtractSearchPhrase(const TSearchEngine& engine, std::string_view re
     phrase = phrase.substr(0, phrase.find('&'));
     return DecodeQuery(phrase);
   }
-  return "<???>";
+  return "<\?\?\?>";
 }
 
 std::vector<std::string> SplitKeywords(std::string phrase) {
