@@ -39,12 +39,12 @@ TEST(SearchPhrases, PhrasesAndKeywords) {
   TSearchEngine engine;
   engine.PhraseStarts = {"p=", "q="};
   EXPECT_EQ(ExtractSearchPhrase(engine, "http://s.example/?q=log+analyzer%21&hl=en"), "log analyzer!");
-  EXPECT_EQ(ExtractSearchPhrase(engine, "http://s.example/?x=1"), "<???>");
+  EXPECT_EQ(ExtractSearchPhrase(engine, "http://s.example/?x=1"), "<\?\?\?>");
   EXPECT_EQ(ExtractSearchPhrase(engine, "http://s.example/?q=&x"), "");
   EXPECT_EQ(ExtractSearchPhrase(engine, "http://s.example/?q=100%"), std::string("100\0", 4));
   engine.Directory = true;
   EXPECT_EQ(ExtractSearchPhrase(engine, "http://dir.example/Computers/Log_Files"), "/Computers/Log Files");
-  EXPECT_EQ(ExtractSearchPhrase(engine, "http://dir.example"), "<???>");
+  EXPECT_EQ(ExtractSearchPhrase(engine, "http://dir.example"), "<\?\?\?>");
 
   const struct {
     const char* Phrase;
