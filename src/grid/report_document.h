@@ -1,0 +1,77 @@
+// The document the reports of one export go into: the HTML view between exports, an HTML file or
+// an RTF file while an export runs.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid/vr_tree.h"
+
+namespace tarnbeck {
+
+// The current output target of WriteReport.
+enum TExportMode : uint8_t {
+  kExportView = 0,   // the HTML view, between exports
+  kExportHtml = 1,   // one HTML file, kept as lines and saved by EndExport
+  kExportRtf = 2,    // one RTF file, written as the export goes
+  kExportExcel = 3,  // one Excel workbook (TXLSWrite, xls_write.h)
+};
+
+// The document the reports of one export go into, one after the other. Outside
+// an export (kExportView) each WriteReport replaces the HTML view's document.
+class TReportDocument {
+ public:
+  // creditAddress: the product page the HTML file's credit line links to;
+  // empty: no link.
+  explicit TReportDocument(std::string creditAddress = {}) : creditAddress_(std::move(creditAddress)) {}
+  ~TReportDocument();
+  TReportDocument(const TReportDocument&) = delete;
+  TReportDocument& operator=(const TReportDocument&) = delete;
+
+  TExportMode ExportMode() const { return mode_; }
+
+  // Opens the document of mode: the HTML file's lines, or the RTF file (created
+  // or overwritten, then its prologue). kExportView ends an export as
+  // AbortExport.
+  void BeginExport(TExportMode mode, const std::string& path);
+  // Appends the grid as it now stands under captionLine; in kExportView builds
+  // ViewLines.
+  void WriteReport(const TVrTree& grid, const std::string& captionLine);
+  // Closes the document: saves the HTML file, or writes the RTF closing and
+  // closes the file. The mode is back to kExportView afterwards, also when that
+  // fails.
+  void EndExport();
+  // Leaves a failed export: no HTML file is written, an RTF file keeps what it
+  // holds.
+  void AbortExport();
+
+  // The HTML view's document of the last report written outside an export.
+  const std::vector<std::string>& ViewLines() const { return viewLines_; }
+
+  // The status bar's text: "Writing <caption line>..." per exported report,
+  // empty at the end.
+  std::function<void(const std::string& text)> OnStatus;
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+
+  void WriteRtf(std::string_view bytes);
+  void Status(const std::string& text);
+
+  std::string creditAddress_;
+  TExportMode mode_ = kExportView;
+  std::string path_;
+  std::vector<std::string> viewLines_;
+  std::vector<std::string> htmlLines_;
+  std::unique_ptr<std::FILE, FileCloser> rtfFile_;
+  int reportsWritten_ = 0;
+};
+
+}  // namespace tarnbeck
