@@ -23,11 +23,11 @@ const TCommand kCommands[] = {
     {"analyze", tarnbeck::cli::AnalyzeCommand,
      "analyze [--domain D] [--default-page P] [--timezone N] [--period all|hours:N|days:N|"
      "from:YYYY-MM-DD:to:YYYY-MM-DD] [--exclude-ext gif,jpg]\n"
-     "          [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system]\n"
-     "          [-o FILE] LOG..."},
+     "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
+     "          [--locale C|system] [-o FILE] LOG..."},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json] [--locale C|system] [-o FILE]\n"
-     "          [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
+     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
+     "          [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME"},

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/export_reports.h"
 #include "app/report_catalog.h"
 #include "app/report_frame.h"
 #include "app/run_report.h"
@@ -73,7 +74,10 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     if (format == "text") options.Format = TOutputFormat::Text;
     else if (format == "csv") options.Format = TOutputFormat::Csv;
     else if (format == "json") options.Format = TOutputFormat::Json;
-    else throw UsageError("--format takes text, csv or json, not \"" + format + "\"");
+    else if (format == "html") options.Format = TOutputFormat::Html;
+    else if (format == "rtf") options.Format = TOutputFormat::Rtf;
+    else if (format == "xls") options.Format = TOutputFormat::Xls;
+    else throw UsageError("--format takes text, csv, json, html, rtf or xls, not \"" + format + "\"");
   } else if (option == "--locale") {
     const std::string locale = args.Value(option);
     if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
@@ -105,6 +109,17 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   TReportFrame frame(grid, chart);
   TReportContext context{analyzer, now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers,
                          options.Filter ? &*options.Filter : nullptr};
+
+  if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Rtf ||
+      options.Format == TOutputFormat::Xls) {
+    if (options.OutputFile.empty()) throw UsageError("--format html, rtf and xls write a document: give -o FILE");
+    const TExportMode mode = options.Format == TOutputFormat::Html  ? kExportHtml
+                             : options.Format == TOutputFormat::Rtf ? kExportRtf
+                                                                    : kExportExcel;
+    TReportDocument document;
+    ExportReports(frame, context, document, reports, mode, options.OutputFile);
+    return;
+  }
 
   std::ostringstream out;
   if (options.Format == TOutputFormat::Text) out << textHeader;

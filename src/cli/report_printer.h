@@ -19,7 +19,7 @@ class TLogAnalyzer;
 
 namespace tarnbeck::cli {
 
-enum class TOutputFormat { Text, Csv, Json };
+enum class TOutputFormat { Text, Csv, Json, Html, Rtf, Xls };
 
 struct TPrintOptions {
   std::vector<std::string> Reports;  // action names; empty: the General report

@@ -6,6 +6,7 @@
 #include "base/error.h"
 #include "grid/html_writer.h"
 #include "grid/rtf_writer.h"
+#include "grid/xls_sheet.h"
 
 namespace tarnbeck {
 namespace {
@@ -18,7 +19,7 @@ namespace {
 
 TReportDocument::~TReportDocument() = default;
 
-void TReportDocument::BeginExport(TExportMode mode, const std::string& path) {
+void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int reportCount, const Locale& locale) {
   AbortExport();
   switch (mode) {
     case kExportView: return;
@@ -33,9 +34,12 @@ void TReportDocument::BeginExport(TExportMode mode, const std::string& path) {
       WriteRtf(kRtfFilePrologue);
       break;
     case kExportExcel:
-      // The workbook export opens a TXLSWrite here (BIFF5, one sheet per chosen
-      // report) and writes each grid as the current sheet in WriteReport.
-      throw TarnbeckError("The Excel export is not available yet.");
+      // One sheet per report of the export, named "Sheet1" on.
+      workbook_ = std::make_unique<TXLSWrite>();
+      SetUpReportWorkbook(*workbook_, path, reportCount > 0 ? reportCount : 1, locale);
+      workbook_->OpenFile();
+      path_ = path;
+      break;
   }
   mode_ = mode;
 }
@@ -52,7 +56,11 @@ void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captio
       if (reportsWritten_ > 0) WriteRtf(kRtfPageBreak);
       WriteRtf(RtfReportBody(grid, captionLine));
       break;
-    case kExportExcel: break;
+    case kExportExcel:
+      Status("Writing " + captionLine + "...");
+      WriteSheet(*workbook_, grid, captionLine);
+      if (workbook_->CurrSheetIndex() + 1 < static_cast<int>(workbook_->Sheets.size())) workbook_->NextSheet();
+      break;
   }
   ++reportsWritten_;
 }
@@ -72,11 +80,14 @@ void TReportDocument::EndExport() {
   } else if (mode_ == kExportRtf) {
     WriteRtf(kRtfClosing);
     if (std::fclose(rtfFile_.release()) != 0) FileError("write", path_);
+  } else if (mode_ == kExportExcel) {
+    workbook_->CloseFile();  // sheets not written are added empty
   }
 }
 
 void TReportDocument::AbortExport() {
   rtfFile_.reset();
+  workbook_.reset();  // closes what was written
   htmlLines_.clear();
   path_.clear();
   reportsWritten_ = 0;

@@ -10,7 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/locale.h"
 #include "grid/vr_tree.h"
+#include "grid/xls_write.h"
 
 namespace tarnbeck {
 
@@ -38,7 +40,9 @@ class TReportDocument {
   // Opens the document of mode: the HTML file's lines, or the RTF file (created
   // or overwritten, then its prologue). kExportView ends an export as
   // AbortExport.
-  void BeginExport(TExportMode mode, const std::string& path);
+  // reportCount and locale matter for the Excel workbook (its sheets, its date forms).
+  void BeginExport(TExportMode mode, const std::string& path, int reportCount = 1,
+                   const Locale& locale = Locale::C());
   // Appends the grid as it now stands under captionLine; in kExportView builds
   // ViewLines.
   void WriteReport(const TVrTree& grid, const std::string& captionLine);
@@ -71,6 +75,7 @@ class TReportDocument {
   std::vector<std::string> viewLines_;
   std::vector<std::string> htmlLines_;
   std::unique_ptr<std::FILE, FileCloser> rtfFile_;
+  std::unique_ptr<TXLSWrite> workbook_;
   int reportsWritten_ = 0;
 };
 

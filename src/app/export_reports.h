@@ -1,0 +1,19 @@
+// The multi-report export: chosen reports run one after the other into one HTML file, RTF file
+// or Excel workbook.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/report_catalog.h"
+#include "app/report_frame.h"
+#include "grid/report_document.h"
+
+namespace tarnbeck {
+
+// Runs each available action through the report frame into the document, then ends it. Whatever
+// happens, the document is back to the HTML view afterwards and the General report runs again.
+void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument& document,
+                   const std::vector<const TReportAction*>& actions, TExportMode mode, const std::string& path);
+
+}  // namespace tarnbeck
