@@ -16,6 +16,7 @@
 #include "core/diverse.h"
 #include "core/file_list.h"
 #include "core/report_logs.h"
+#include "store/settings.h"
 
 namespace tarnbeck::cli {
 namespace {
@@ -72,7 +73,9 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     for (TLogFileData& file : found) files.push_back(std::move(file));
   }
 
-  TLogAnalyzer analyzer(ProgramFolder(context.ExecutablePath));
+  const std::string folder = ProgramFolder(context.ExecutablePath);
+  print.CreditAddress = ReadProductUrl(folder);
+  TLogAnalyzer analyzer(folder);
   analyzer.SetTimeZone(timeZone);
   analyzer.Domain = domain;
   analyzer.DefaultPage = defaultPage;

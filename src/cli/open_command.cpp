@@ -49,6 +49,7 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
     }
   }
   print.LastDaysToShow = settings.LastDaysToShow;
+  print.CreditAddress = ReadProductUrl(command.Folder);
   print.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
   PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
   return 0;

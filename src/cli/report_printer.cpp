@@ -116,7 +116,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
     const TExportMode mode = options.Format == TOutputFormat::Html  ? kExportHtml
                              : options.Format == TOutputFormat::Rtf ? kExportRtf
                                                                     : kExportExcel;
-    TReportDocument document;
+    TReportDocument document(options.CreditAddress);
     ExportReports(frame, context, document, reports, mode, options.OutputFile);
     return;
   }

@@ -30,6 +30,7 @@ struct TPrintOptions {
   int LastDaysToShow = 31;  // days the Day Span report goes back
   bool ExcludeSearchFromReferrers = true;
   std::optional<TFilterData> Filter;  // --filter: the filtered log list
+  std::string CreditAddress;          // the HTML export's credit link; empty: none
 };
 
 // Takes the option when it is one of these (its value from args); false otherwise.

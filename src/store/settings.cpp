@@ -96,6 +96,11 @@ void WriteOptionSettings(const std::string& folder, const TOptionSettings& optio
   });
 }
 
+std::string ReadProductUrl(const std::string& folder) {
+  const std::optional<IniFile> ini = OpenForReading(folder);
+  return ini ? ini->ReadString("Export", "ProductURL", "") : "";
+}
+
 int ReadLastReport(const std::string& folder) {
   const std::optional<IniFile> ini = OpenForReading(folder);
   return ini ? ini->ReadInteger(kReports, "Last", -1) : -1;

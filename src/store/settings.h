@@ -47,6 +47,9 @@ void WriteViewSettings(const std::string& folder, int panelLeftWidth, int trackH
 TOptionSettings ReadOptionSettings(const std::string& folder);
 void WriteOptionSettings(const std::string& folder, const TOptionSettings& options);
 
+// The address the HTML export's credit line links to ("Export", "ProductURL"); empty: no link.
+std::string ReadProductUrl(const std::string& folder);
+
 // Position of the report chosen last in the selection dialog's list; -1 none.
 int ReadLastReport(const std::string& folder);
 void WriteLastReport(const std::string& folder, int position);

@@ -27,6 +27,13 @@ TEST(Settings, NoFileGivesTheDefaults) {
   EXPECT_EQ(options.TimeZoneChoice, TTimeZoneChoice::FileOffset);
 }
 
+TEST(Settings, ProductUrlForTheCreditLink) {
+  test::TTempDir dir;
+  EXPECT_EQ(ReadProductUrl(dir.Dir()), "") << "no file: no link";
+  dir.Write(kSettingsFileName, "[export]\r\nproducturl=https://tarnbeck.example/\r\n");
+  EXPECT_EQ(ReadProductUrl(dir.Dir()), "https://tarnbeck.example/") << "names compared without case";
+}
+
 TEST(Settings, BadValuesReadAsDefaults) {
   test::TTempDir dir;
   dir.Write(kSettingsFileName, "[view]\nPanelLeftWidth=abc\nTrackHeight=0\n[ColWidths]\nLogData1=wide\n");
