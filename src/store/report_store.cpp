@@ -326,9 +326,8 @@ void TDM1::DeleteReport() {
   RequireReport();
   const int32_t neighbour = NeighbourOf(currentReport_);
   TSqliteTransaction transaction(Db());
-  // Filters of a deleted report could never be reached again, and would attach to a later report
-  // that happened to get the same ID; they go with it.
-  Db().Prepare("DELETE FROM filterdb.filters WHERE ID = ?1").BindInt(1, currentReport_).Run();
+  // The report's filter rows stay in the filters table; report IDs are never handed out again, so
+  // no later report can pick them up. Its passwords go.
   Db().Prepare("DELETE FROM reports WHERE ID = ?1").BindInt(1, currentReport_).Run();
   credentials_.Remove(currentReport_);
   transaction.Commit();

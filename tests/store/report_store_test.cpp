@@ -215,7 +215,7 @@ TEST_F(ReportStore, WithoutACurrentReportNothingIsReadOrWritten) {
   EXPECT_EQ(dm_.ReportCount(), 0);
 }
 
-TEST_F(ReportStore, DeleteTakesFiltersAndPasswordsAndMovesOn) {
+TEST_F(ReportStore, DeleteKeepsFiltersTakesPasswordsAndMovesOn) {
   for (const char* name : {"a", "b", "c"}) {
     TReportDefinition report = Named(name);
     report.WEBPassword = std::string("pass-") + name;
@@ -234,7 +234,7 @@ TEST_F(ReportStore, DeleteTakesFiltersAndPasswordsAndMovesOn) {
     TSqliteDb raw(dir_.Path(kFiltersFileName), false);
     TSqliteStatement orphans = raw.Prepare("SELECT COUNT(*) FROM filters WHERE ID = ?1");
     ASSERT_TRUE(orphans.BindInt(1, b).Step());
-    EXPECT_EQ(orphans.Int(0), 0);
+    EXPECT_EQ(orphans.Int(0), 1) << "the filters of a deleted report stay";
   }
 
   dm_.DeleteReport();
