@@ -140,6 +140,10 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
         out << (i > 0 ? ",\n" : "\n");
         WriteJson(out, grid, {action.Name, action.Caption, action.ReportCode});
         break;
+      case TOutputFormat::Html:
+      case TOutputFormat::Rtf:
+      case TOutputFormat::Xls:
+        break;  // documents are exported above
     }
   }
   if (options.Format == TOutputFormat::Json) out << "\n]\n";

@@ -27,8 +27,12 @@ TEST(ReportSummary, WhatTheReportListShows) {
   };
   for (const auto& c : cases) {
     const TReportSummary summary = SummarizeReportFiles(c.LogFiles, c.FtpFiles, c.WebFiles, Locale::C());
-    if (c.R != 0 || *c.Size != '\0') EXPECT_EQ(summary.R, c.R) << c.LogFiles;
-    if (*c.Size != '\0') EXPECT_EQ(summary.SizeText, c.Size) << c.LogFiles;
+    if (c.R != 0 || *c.Size != '\0') {
+      EXPECT_EQ(summary.R, c.R) << c.LogFiles;
+    }
+    if (*c.Size != '\0') {
+      EXPECT_EQ(summary.SizeText, c.Size) << c.LogFiles;
+    }
     EXPECT_EQ(summary.DateText, c.Dates) << c.LogFiles;
   }
 }
