@@ -9,8 +9,8 @@
 namespace tarnbeck {
 namespace {
 
-bool EndsWithLower(std::string text, const std::string& suffix) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+bool EndsWithLower(std::string_view path, const std::string& suffix) {
+  const std::string text = LowerCase(path);
   return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 

@@ -13,17 +13,14 @@
 #include "cli/commands.h"
 #include "cli/filter_options.h"
 #include "cli/options.h"
+#include "core/diverse.h"
 #include "store/memo_codec.h"
 #include "store/settings.h"
 
 namespace tarnbeck::cli {
 namespace {
 
-std::string Trimmed(const std::string& text) {
-  const size_t begin = text.find_first_not_of(" \t");
-  if (begin == std::string::npos) return "";
-  return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
-}
+std::string Trimmed(const std::string& text) { return std::string(Trim(text)); }
 
 void FindOrFail(TDM1& store, const std::string& name) {
   if (!store.FindReport(name)) throw TarnbeckError("No report named \"" + name + "\".");

@@ -59,12 +59,6 @@ int FindContained(const std::vector<TOperatingSystem>& rows, std::string_view ag
   return -1;
 }
 
-std::string LowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 // Text before position pos (0-based) when pos is a real position past the first character.
 std::string_view CutBefore(std::string_view text, size_t pos) {
   return pos != std::string_view::npos && pos > 0 ? text.substr(0, pos) : text;

@@ -1,6 +1,8 @@
 #include "core/diverse.h"
 
+#include <cctype>
 #include <cmath>
+#include <filesystem>
 #include <cstdint>
 
 namespace tarnbeck {
@@ -57,6 +59,16 @@ int CharPosNthFromEnd(char c, int n, std::string_view text) {
 }
 
 int LastCharPos(char c, std::string_view text) { return CharPosNthFromEnd(c, 1, text); }
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+std::string LowerExtension(std::string_view path) {
+  return LowerCase(std::filesystem::path(path).extension().string());
+}
 
 std::string_view Trim(std::string_view text) {
   size_t begin = 0;

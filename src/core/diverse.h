@@ -22,6 +22,11 @@ int CharPosNth(char c, int n, std::string_view text);
 int CharPosNthFromEnd(char c, int n, std::string_view text);
 int LastCharPos(char c, std::string_view text);
 
+// The text with ASCII letters in lower case.
+std::string LowerCase(std::string_view text);
+// The file extension of a path with its dot, in lower case (".gz"); empty when there is none.
+std::string LowerExtension(std::string_view path);
+
 // Blanks and control characters (bytes up to 32) removed from both ends.
 std::string_view Trim(std::string_view text);
 // Takes the trimmed part before the first separator into token and leaves the trimmed rest in text;

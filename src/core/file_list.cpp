@@ -11,6 +11,7 @@
 
 #include "base/date_time.h"
 #include "core/analyze_log.h"
+#include "core/diverse.h"
 
 namespace tarnbeck {
 namespace {
@@ -49,8 +50,7 @@ double NcsaLineTime(std::string_view line) {
   if (field.size() < 20) return 0;
   static constexpr const char* kMonths[12] = {"jan", "feb", "mar", "apr", "may", "jun",
                                               "jul", "aug", "sep", "oct", "nov", "dec"};
-  std::string month = field.substr(3, 3);
-  for (char& c : month) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::string month = LowerCase(field.substr(3, 3));
   int number = 1;
   for (int i = 0; i < 12; ++i)
     if (month == kMonths[i]) number = i + 1;
@@ -127,8 +127,7 @@ TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines) {
         TLogFileData file;
         file.FileName = found.gl_pathv[i];
         file.Size = static_cast<uint64_t>(info.st_size);
-        std::string extension = std::filesystem::path(file.FileName).extension().string();
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const std::string extension = LowerExtension(file.FileName);
         if (extension != ".gz" && extension != ".zip") ExamineLogFile(file);
         files.push_back(std::move(file));
       }

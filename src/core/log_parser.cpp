@@ -260,8 +260,7 @@ void TLogAnalyzer::ReadW3CHeader(const std::string& path) {
     while (w3cMap_.Count < TW3CFieldMap::kMaxFields) {
       const std::string_view token = SplitTokenView(' ', rest);
       if (token.empty()) break;
-      std::string name(token);
-      for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      const std::string name = LowerCase(token);
       if (name == "time" && afterDate) {
         w3cMap_.Codes[w3cMap_.Count - 1] = kW3CDateTime;
         afterDate = false;

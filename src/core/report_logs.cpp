@@ -12,16 +12,11 @@
 #include <memory>
 
 #include "base/error.h"
+#include "core/diverse.h"
 #include "core/file_list.h"
 
 namespace tarnbeck {
 namespace {
-
-std::string LowerExtension(const std::string& path) {
-  std::string extension = std::filesystem::path(path).extension().string();
-  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return extension;
-}
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 

@@ -32,11 +32,6 @@ auto TargetOf(const TLogAnalyzer& analyzer) {
   return MakePoolMemo<int>(analyzer.UrlPool, [&analyzer](std::string_view url) { return analyzer.Tables.FindTarget(url); });
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
 // The referral walk: per visit one entry, made at its first counted referral; onTarget sees every
 // target request from the entry on with the entry's request.
 std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
@@ -164,7 +159,7 @@ std::vector<std::pair<std::string, int32_t>> BuildTargetHits(TLogAnalyzer& analy
     const std::string_view referrer = analyzer.ReferrerPool.Get(analyzer.Requests[entryRequest].Referrer);
     if (FindSubString(referrerText, referrer) < 1) return;
     const std::string& name = analyzer.Tables.Targets[static_cast<size_t>(target)].Path;
-    const auto [it, added] = positionOf.try_emplace(Lower(name), targets.size());
+    const auto [it, added] = positionOf.try_emplace(LowerCase(name), targets.size());
     if (added) targets.push_back({name, 0});
     ++targets[it->second].second;
   });

@@ -62,12 +62,6 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string Lower(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
-
 struct PathHash {
   size_t operator()(const std::vector<int32_t>& path) const {
     size_t hash = path.size();
@@ -89,7 +83,7 @@ void BuildTopDomainReport(TLogAnalyzer& analyzer, TVrTree& grid) {
     // Only host names count: a dot that is not the last character, not followed by a digit.
     if (dot == std::string_view::npos || dot + 1 == host.size() || std::isdigit(static_cast<unsigned char>(host[dot + 1])))
       continue;
-    const int found = tables.FindTopDomain(Lower(host.substr(dot + 1)));
+    const int found = tables.FindTopDomain(LowerCase(host.substr(dot + 1)));
     THitsAndUsers& count = counts[static_cast<size_t>(found < 0 ? 0 : found)];
     ++count.Hits;
     if (users.NewUser(request.Visit)) ++count.Users;
