@@ -1,0 +1,34 @@
+// Peers for the network tests: a child process (a server) that is stopped when the test ends, and
+// the ports it listens on. Everything binds to 127.0.0.1 only.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace tarnbeck::test {
+
+// A port that was free a moment ago on 127.0.0.1 (TCP, or UDP when udp is set).
+int FreeLocalPort(bool udp = false);
+
+// True once a TCP connection to 127.0.0.1:port succeeds, false after timeoutMs.
+bool WaitForTcpPort(int port, int timeoutMs = 10000);
+
+// Runs argv[0] (searched on PATH) with its output going to logPath; the destructor kills and reaps it.
+class TChildProcess {
+ public:
+  TChildProcess(const std::vector<std::string>& argv, const std::string& logPath = "/dev/null");
+  ~TChildProcess();
+  TChildProcess(const TChildProcess&) = delete;
+  TChildProcess& operator=(const TChildProcess&) = delete;
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Debian's Python, which sees the packaged modules (pyftpdlib, xlrd ...).
+constexpr const char* kSystemPython = "/usr/bin/python3";
+
+}  // namespace tarnbeck::test
