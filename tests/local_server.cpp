@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -72,6 +73,62 @@ TChildProcess::~TChildProcess() {
   kill(pid_, SIGTERM);
   int status = 0;
   waitpid(pid_, &status, 0);
+}
+
+TTcpServer::TTcpServer(std::function<void(int fd)> handler) : handler_(std::move(handler)) {
+  listener_ = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address = LocalAddress(0);
+  socklen_t length = sizeof address;
+  if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      listen(listener_, 16) != 0 || getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    throw std::runtime_error("cannot listen on 127.0.0.1");
+  port_ = ntohs(address.sin_port);
+  acceptor_ = std::thread([this] { Accept(); });
+}
+
+TTcpServer::~TTcpServer() {
+  stopping_ = true;
+  acceptor_.join();
+  close(listener_);
+  std::lock_guard lock(mutex_);
+  for (std::thread& connection : connections_) connection.join();
+}
+
+void TTcpServer::Accept() {
+  while (!stopping_) {
+    pollfd wait{listener_, POLLIN, 0};
+    if (poll(&wait, 1, 50) != 1) continue;
+    const int fd = accept(listener_, nullptr, nullptr);
+    if (fd < 0) continue;
+    std::lock_guard lock(mutex_);
+    connections_.emplace_back([this, fd] {
+      handler_(fd);
+      close(fd);
+    });
+  }
+}
+
+std::string ReadUntil(int fd, const std::string& end, int timeoutMs) {
+  std::string text;
+  const auto stop = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (text.find(end) == std::string::npos && std::chrono::steady_clock::now() < stop) {
+    pollfd wait{fd, POLLIN, 0};
+    if (poll(&wait, 1, 50) != 1) continue;
+    char buffer[1024];
+    const ssize_t got = recv(fd, buffer, sizeof buffer, 0);
+    if (got <= 0) break;
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+void SendAll(int fd, const std::string& data) {
+  size_t sent = 0;
+  while (sent < data.size()) {
+    const ssize_t n = send(fd, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return;
+    sent += static_cast<size_t>(n);
+  }
 }
 
 }  // namespace tarnbeck::test

@@ -4,7 +4,11 @@
 
 #include <sys/types.h>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace tarnbeck::test {
@@ -27,6 +31,34 @@ class TChildProcess {
  private:
   pid_t pid_ = -1;
 };
+
+// A TCP server of the test on 127.0.0.1: every connection runs the handler on a thread of its own
+// and is closed when the handler returns. The destructor stops accepting and waits for the handlers,
+// which should watch Stopping() when they wait long.
+class TTcpServer {
+ public:
+  explicit TTcpServer(std::function<void(int fd)> handler);
+  ~TTcpServer();
+  TTcpServer(const TTcpServer&) = delete;
+  TTcpServer& operator=(const TTcpServer&) = delete;
+  int Port() const { return port_; }
+  bool Stopping() const { return stopping_; }
+
+ private:
+  void Accept();
+
+  std::function<void(int fd)> handler_;
+  int listener_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stopping_{false};
+  std::thread acceptor_;
+  std::mutex mutex_;
+  std::vector<std::thread> connections_;
+};
+
+// What the peer sends until the text appears (included), the peer closes, or timeoutMs passes.
+std::string ReadUntil(int fd, const std::string& end, int timeoutMs = 5000);
+void SendAll(int fd, const std::string& data);
 
 // Debian's Python, which sees the packaged modules (pyftpdlib, xlrd ...).
 constexpr const char* kSystemPython = "/usr/bin/python3";

@@ -1,5 +1,6 @@
 #include "app/open_report.h"
 
+#include "app/fetch_remote_logs.h"
 #include "base/error.h"
 #include "core/file_list.h"
 #include "store/memo_codec.h"
@@ -17,11 +18,12 @@ TReportPeriod ReportPeriod(const TReportDefinition& report) {
 }
 
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
-                               const TMainSettings& settings, TLoadObserver& observer) {
+                               const TMainSettings& settings, TLoadObserver& observer, TNetObserver* remote,
+                               int telnetIdleSeconds) {
   if (!store.FindReport(name)) throw TarnbeckError("Can not find report \"" + name + "\"");
   TOpenedReport opened;
   opened.Report = store.ReadReport();
-  opened.Files = BuildLogFileList(ReadMemoLines(opened.Report.LogFiles));
+  std::vector<std::string> fileLines = ReadMemoLines(opened.Report.LogFiles);
 
   opened.Analyzer = std::make_unique<TLogAnalyzer>(programFolder);
   TLogAnalyzer& analyzer = *opened.Analyzer;
@@ -31,6 +33,13 @@ TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::
   analyzer.SkipSingleHitTracking = settings.NotIncludeSingleTracking;
   analyzer.ReportTargets = opened.Report.Targets;
   analyzer.Tables.LoadTargets(analyzer.ReportTargets);
+  if (remote && !opened.Report.Domain.empty()) {
+    TRemoteLimits limits;
+    limits.TelnetPort = settings.TelnetPort;
+    limits.TelnetIdleSeconds = telnetIdleSeconds;
+    for (std::string& line : FetchRemoteLogs(opened.Report, programFolder, limits, *remote)) fileLines.push_back(std::move(line));
+  }
+  opened.Files = BuildLogFileList(fileLines);
   if (opened.Report.Domain.empty()) return opened;
 
   analyzer.Period = ReportPeriod(opened.Report);

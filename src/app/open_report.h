@@ -8,6 +8,7 @@
 #include "core/analyze_log.h"
 #include "core/log_request.h"
 #include "core/report_logs.h"
+#include "net/net_observer.h"
 #include "store/report_store.h"
 #include "store/settings.h"
 
@@ -24,8 +25,11 @@ struct TOpenedReport {
 TReportPeriod ReportPeriod(const TReportDefinition& report);
 
 // Finds the report by name (TarnbeckError "Can not find report" when it is not there), leaves the
-// store on it and loads its logs when it has a domain.
+// store on it and loads its logs when it has a domain. With a remote observer, the report's telnet
+// script and downloads run first and the fetched files join its file list; telnetIdleSeconds > 0
+// ends a script whose server stays silent that long.
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
-                               const TMainSettings& settings, TLoadObserver& observer);
+                               const TMainSettings& settings, TLoadObserver& observer,
+                               TNetObserver* remote = nullptr, int telnetIdleSeconds = 0);
 
 }  // namespace tarnbeck

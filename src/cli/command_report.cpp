@@ -3,9 +3,16 @@
 #include <unistd.h>
 
 #include "app/program_folder.h"
+#include "cli/net_status.h"
 #include "cli/terminal_progress.h"
 
 namespace tarnbeck::cli {
+namespace {
+
+// No one can answer a telnet dialog here: a server that stays silent this long is left.
+constexpr int kTelnetIdleSeconds = 30;
+
+}  // namespace
 
 TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name) {
   TCommandReport report;
@@ -15,7 +22,9 @@ TCommandReport OpenForCommand(const TCommandContext& context, const std::string&
   TTerminalProgress terminal;
   TLoadObserver silent;
   TLoadObserver& observer = isatty(STDERR_FILENO) ? static_cast<TLoadObserver&>(terminal) : silent;
-  report.Opened = OpenStoredReport(report.Program->Store(), name, report.Folder, report.Settings, observer);
+  TNetStatusPrinter remote;
+  report.Opened = OpenStoredReport(report.Program->Store(), name, report.Folder, report.Settings, observer, &remote,
+                                   kTelnetIdleSeconds);
   return report;
 }
 

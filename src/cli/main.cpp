@@ -30,7 +30,11 @@ const TCommand kCommands[] = {
      "          [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
-     "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME"},
+     "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME\n"
+     "          add and edit also take:\n"
+     "          [--ftp-site HOST[:PORT]] [--ftp-user U] [--ftp-password-stdin] [--ftp-file /remote/path ...]\n"
+     "          [--ftp-download DIR] [--web-file URL ...] [--web-user U] [--web-password-stdin] [--web-download DIR]\n"
+     "          [--telnet-command PROMPT=COMMAND ...] [--[no-]telnet-active] [--[no-]telnet-auto-close]"},
     {"filters", tarnbeck::cli::FiltersCommand,
      "filters list REPORT | add REPORT [CRITERIA] | edit REPORT N [CRITERIA] | remove|enable|disable REPORT N\n"
      "          CRITERIA: --include|--exclude --domain T --user T --referrer T --request T --op-system T\n"

@@ -13,6 +13,7 @@
 #include "cli/commands.h"
 #include "cli/filter_options.h"
 #include "cli/options.h"
+#include "cli/remote_options.h"
 #include "core/diverse.h"
 #include "store/memo_codec.h"
 #include "store/settings.h"
@@ -32,8 +33,10 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
   std::vector<std::string> targets;
   bool logsGiven = false;
   bool targetsGiven = false;
+  TRemoteLists remote;
   while (!args.Done()) {
     const std::string option = args.Take();
+    if (TakeRemoteOption(option, args, report, remote)) continue;
     if (option == "--domain") {
       report.Domain = Trimmed(args.Value(option));
     } else if (option == "--default-page") {
@@ -61,8 +64,14 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
   }
   if (logsGiven) report.LogFiles = WriteFlaggedMemo(logs);
   if (targetsGiven) report.Targets = WriteMemoLines(targets);
+  ApplyRemoteLists(remote, report);
   const std::string problem = ValidateReportSettings(report.Domain, report.Name);
   if (!problem.empty()) throw TarnbeckError(problem);
+}
+
+void PrintFlaggedLines(const std::string& memo) {
+  for (const TFlaggedEntry& entry : ReadFlaggedMemo(memo))
+    std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', entry.Text.c_str());
 }
 
 void ListReports(TDM1& store) {
@@ -91,13 +100,20 @@ void ShowReport(TDM1& store) {
   std::printf("Name: %s\nDomain: %s\nDefault page: %s\nPeriod: %s\n", report.Name.c_str(), report.Domain.c_str(),
               report.DefaultPage.c_str(), PeriodText(report, period));
   std::printf("Log files:\n");
-  for (const TFlaggedEntry& entry : ReadFlaggedMemo(report.LogFiles))
-    std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', entry.Text.c_str());
+  PrintFlaggedLines(report.LogFiles);
   std::printf("Targets:\n");
   for (const std::string& target : ReadMemoLines(report.Targets)) std::printf("  %s\n", target.c_str());
-  std::printf("FTP: %s user %s, password %s\n", report.FTPSite.c_str(), report.FTPUserName.c_str(),
-              report.FTPPassword.empty() ? "not set" : "set");
-  std::printf("HTTP: user %s, password %s\n", report.WEBUsername.c_str(), report.WEBPassword.empty() ? "not set" : "set");
+  std::printf("FTP: %s user %s, password %s, download to %s\n", report.FTPSite.c_str(), report.FTPUserName.c_str(),
+              report.FTPPassword.empty() ? "not set" : "set", report.FTPDownload.c_str());
+  PrintFlaggedLines(report.FTPFiles);
+  std::printf("HTTP: user %s, password %s, download to %s\n", report.WEBUsername.c_str(),
+              report.WEBPassword.empty() ? "not set" : "set", report.WEBDownload.c_str());
+  PrintFlaggedLines(report.WEBFiles);
+  // Commands are not shown: a script often answers a password prompt.
+  std::printf("Telnet: %s, %s\n", report.TelnetOptions & kTelnetActive ? "active" : "not active",
+              report.TelnetOptions & kTelnetAutoClose ? "auto close" : "stays open");
+  for (const TTelnetCommand& command : ReadTelnetMemo(report.TelnetCommands))
+    std::printf("  prompt \"%s\"\n", command.Prompt.c_str());
   std::printf("Filters:\n");
   int position = 1;
   for (const TFilterRow& row : store.ReportFilters())

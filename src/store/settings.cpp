@@ -14,6 +14,7 @@ constexpr const char* kView = "View";
 constexpr const char* kLog = "Log";
 constexpr const char* kReports = "Reports";
 constexpr const char* kColWidths = "ColWidths";
+constexpr const char* kNetwork = "Network";
 constexpr int kFileTimes = 0;
 constexpr int kFileOffset = -100;
 
@@ -54,6 +55,8 @@ TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& curr
   for (size_t column = 0; column < kLogDataColumns; ++column)
     settings.LogDataWidths[column] = ini->ReadInteger(kColWidths, LogDataKey(column), currentWidths[column]);
   settings.TimeZone = ini->ReadInteger(kReports, "TimeZone", settings.TimeZone);
+  const int telnetPort = ini->ReadInteger(kNetwork, "TelnetPort", settings.TelnetPort);
+  if (telnetPort > 0 && telnetPort < 65536) settings.TelnetPort = telnetPort;
   return settings;
 }
 

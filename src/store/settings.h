@@ -22,6 +22,7 @@ struct TMainSettings {
   bool NotIncludeSingleTracking = true;
   TLogDataWidths LogDataWidths = kDefaultLogDataWidths;
   int TimeZone = -100;  // 0 file times as they are, -100 the files' own offset, else an offset in hours
+  int TelnetPort = 23;  // "Network", "TelnetPort": where the report's telnet script connects
 };
 
 enum class TTimeZoneChoice { FileTimes, FileOffset, FixedOffset };

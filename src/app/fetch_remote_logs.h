@@ -1,0 +1,30 @@
+// The remote steps of opening a report: its telnet script, then its FTP and HTTP downloads.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "net/net_observer.h"
+#include "store/report_store.h"
+
+namespace tarnbeck {
+
+struct TRemoteLimits {
+  int TelnetPort = 23;
+  int TelnetIdleSeconds = 0;  // 0: the script runs until the server closes or the user cancels
+  int FtpTimeoutSeconds = 15;
+  int WebStallSeconds = 30;
+};
+
+// Runs the telnet script when the report has a domain and "Telnet active" is set, then the FTP and
+// the HTTP download when their lists hold a ticked line. Returns the fetched files as file-list
+// lines ("1" followed by the local path), FTP files first. Blank download folders mean the program's
+// folder.
+std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
+                                         const TRemoteLimits& limits, TNetObserver& observer);
+
+// Why a remote path or address cannot be downloaded (no "/", or no file name after the last one);
+// empty when it can.
+std::string RemoteFileProblem(const std::string& pathOrAddress);
+
+}  // namespace tarnbeck

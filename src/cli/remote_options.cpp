@@ -1,0 +1,98 @@
+#include "cli/remote_options.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/fetch_remote_logs.h"
+
+namespace tarnbeck::cli {
+namespace {
+
+// One line of standard input; on a terminal it is asked for and not echoed.
+std::string ReadPassword(const char* prompt) {
+  const bool terminal = isatty(STDIN_FILENO);
+  termios saved{};
+  if (terminal) {
+    std::fprintf(stderr, "%s", prompt);
+    tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+  }
+  std::string password;
+  const bool read = static_cast<bool>(std::getline(std::cin, password));
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    std::fprintf(stderr, "\n");
+  }
+  if (!read) throw UsageError(std::string("no password line on standard input for ") + prompt);
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return password;
+}
+
+std::string RemoteFile(TArgs& args, const std::string& option) {
+  const std::string value = args.Value(option);
+  const std::string problem = RemoteFileProblem(value);
+  if (!problem.empty()) throw UsageError(option + ": " + problem);
+  return value;
+}
+
+TTelnetCommand TelnetCommand(TArgs& args, const std::string& option) {
+  const std::string value = args.Value(option);
+  const size_t equals = value.find('=');
+  if (equals == std::string::npos || equals == 0)
+    throw UsageError(option + " takes PROMPT=COMMAND with a prompt, not \"" + value + "\"");
+  TTelnetCommand command{value.substr(0, equals), value.substr(equals + 1)};
+  if (value.find_first_of("\r\n") != std::string::npos) throw UsageError(option + ": a line break cannot be sent");
+  if (command.Prompt.find("\",\"") != std::string::npos)
+    throw UsageError(option + ": a prompt cannot hold the three characters \",\"");
+  return command;
+}
+
+}  // namespace
+
+bool TakeRemoteOption(const std::string& option, TArgs& args, TReportDefinition& report, TRemoteLists& lists) {
+  if (option == "--ftp-site") {
+    report.FTPSite = args.Value(option);
+  } else if (option == "--ftp-user") {
+    report.FTPUserName = args.Value(option);
+  } else if (option == "--ftp-password-stdin") {
+    report.FTPPassword = ReadPassword("FTP password: ");
+  } else if (option == "--ftp-file") {
+    lists.FtpFiles.push_back({true, RemoteFile(args, option)});
+    lists.FtpGiven = true;
+  } else if (option == "--ftp-download") {
+    report.FTPDownload = args.Value(option);
+  } else if (option == "--web-file") {
+    lists.WebFiles.push_back({true, RemoteFile(args, option)});
+    lists.WebGiven = true;
+  } else if (option == "--web-user") {
+    report.WEBUsername = args.Value(option);
+  } else if (option == "--web-password-stdin") {
+    report.WEBPassword = ReadPassword("HTTP password: ");
+  } else if (option == "--web-download") {
+    report.WEBDownload = args.Value(option);
+  } else if (option == "--telnet-command") {
+    lists.TelnetCommands.push_back(TelnetCommand(args, option));
+    lists.TelnetGiven = true;
+  } else if (option == "--telnet-active" || option == "--no-telnet-active") {
+    report.TelnetOptions = option[2] == 'n' ? report.TelnetOptions & ~kTelnetActive : report.TelnetOptions | kTelnetActive;
+  } else if (option == "--telnet-auto-close" || option == "--no-telnet-auto-close") {
+    report.TelnetOptions =
+        option[2] == 'n' ? report.TelnetOptions & ~kTelnetAutoClose : report.TelnetOptions | kTelnetAutoClose;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void ApplyRemoteLists(const TRemoteLists& lists, TReportDefinition& report) {
+  if (lists.FtpGiven) report.FTPFiles = WriteFlaggedMemo(lists.FtpFiles);
+  if (lists.WebGiven) report.WEBFiles = WriteFlaggedMemo(lists.WebFiles);
+  if (lists.TelnetGiven) report.TelnetCommands = WriteTelnetMemo(lists.TelnetCommands);
+}
+
+}  // namespace tarnbeck::cli

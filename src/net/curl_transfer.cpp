@@ -1,0 +1,106 @@
+#include "net/curl_transfer.h"
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+
+#include "base/error.h"
+
+namespace tarnbeck {
+namespace {
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace
+
+std::string TTransferResult::StatusText() const {
+  const long number = ResponseCode >= 400 ? ResponseCode : static_cast<long>(Code);
+  return "Error = " + std::to_string(number) + " (" + ErrorText + ")";
+}
+
+TCurlTransfer::TCurlTransfer(TNetObserver& observer, int stallSeconds) : observer_(observer), stall_(stallSeconds) {
+  GlobalInit();
+  curl_ = curl_easy_init();
+  if (!curl_) throw TarnbeckError("Cannot start a network transfer");
+  curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
+  curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(stallSeconds));
+  curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &TCurlTransfer::Write);
+  curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
+  curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, &TCurlTransfer::Progress);
+  curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, this);
+}
+
+TCurlTransfer::~TCurlTransfer() { curl_easy_cleanup(curl_); }
+
+TTransferResult TCurlTransfer::Perform(std::FILE* sink, TProgress progress) {
+  sink_ = sink;
+  progress_ = std::move(progress);
+  lastReceived_ = 0;
+  lastData_ = std::chrono::steady_clock::now();
+  stalled_ = cancelled_ = false;
+  errorBuffer_[0] = '\0';
+
+  TTransferResult result;
+  result.Code = curl_easy_perform(curl_);
+  curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
+  result.Stalled = stalled_;
+  result.Cancelled = cancelled_;
+  result.ErrorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result.Code);
+  if (stalled_) result.ErrorText = "No data for " + std::to_string(stall_.count()) + " seconds";
+  return result;
+}
+
+size_t TCurlTransfer::Write(char* data, size_t size, size_t count, void* self) {
+  auto& transfer = *static_cast<TCurlTransfer*>(self);
+  const size_t bytes = size * count;
+  if (transfer.sink_ && std::fwrite(data, 1, bytes, transfer.sink_) != bytes) return 0;  // a write error
+  return bytes;
+}
+
+// libcurl calls this at least once a second, also while no data comes.
+int TCurlTransfer::Progress(void* self, curl_off_t total, curl_off_t received, curl_off_t, curl_off_t) {
+  auto& transfer = *static_cast<TCurlTransfer*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (received != transfer.lastReceived_) {
+    transfer.lastReceived_ = received;
+    transfer.lastData_ = now;
+    if (transfer.progress_) transfer.progress_(received, total > 0 ? total : -1);
+  }
+  if (transfer.observer_.Cancelled()) {
+    transfer.cancelled_ = true;
+    return 1;
+  }
+  if (now - transfer.lastData_ >= transfer.stall_) {
+    transfer.stalled_ = true;
+    return 1;
+  }
+  return 0;
+}
+
+TDownloadFile::TDownloadFile(std::string path) : path_(std::move(path)), partPath_(path_ + ".download") {
+  file_ = std::fopen(partPath_.c_str(), "wb");
+  if (!file_) throw TarnbeckError("Cannot create file " + partPath_ + ": " + std::strerror(errno));
+}
+
+TDownloadFile::~TDownloadFile() {
+  if (!file_) return;
+  std::fclose(file_);
+  std::remove(partPath_.c_str());
+}
+
+void TDownloadFile::Commit() {
+  const bool written = std::fclose(file_) == 0;
+  file_ = nullptr;
+  if (!written || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
+    const std::string reason = std::strerror(errno);
+    std::remove(partPath_.c_str());
+    throw TarnbeckError("Cannot write file " + path_ + ": " + reason);
+  }
+}
+
+}  // namespace tarnbeck

@@ -1,0 +1,226 @@
+#include "net/telnet_script.h"
+
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "net/remote_file.h"
+
+namespace tarnbeck {
+namespace {
+
+constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill = 251, kSb = 250, kSe = 240;
+constexpr unsigned char kEcho = 1, kSuppressGoAhead = 3;
+constexpr size_t kMatchWindow = 4096;  // how much recent output a prompt is searched in
+constexpr int kPollMs = 100;
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// A socket that closes itself.
+class TSocket {
+ public:
+  explicit TSocket(int fd) : fd_(fd) {}
+  ~TSocket() {
+    if (fd_ >= 0) close(fd_);
+  }
+  TSocket(const TSocket&) = delete;
+  TSocket& operator=(const TSocket&) = delete;
+  int Fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A connected TCP socket, or -1 with the reason in error.
+int Connect(const TTelnetEndpoint& endpoint, std::string& error) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_STREAM;
+  addrinfo* found = nullptr;
+  const int lookup = getaddrinfo(endpoint.Host.c_str(), std::to_string(endpoint.Port).c_str(), &hints, &found);
+  if (lookup != 0) {
+    error = gai_strerror(lookup);
+    return -1;
+  }
+  int connected = -1;
+  for (addrinfo* address = found; address && connected < 0; address = address->ai_next) {
+    const int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
+    if (fd < 0) continue;
+    int result = connect(fd, address->ai_addr, address->ai_addrlen);
+    if (result != 0 && errno == EINPROGRESS) {
+      pollfd wait{fd, POLLOUT, 0};
+      int soError = ETIMEDOUT;
+      socklen_t length = sizeof soError;
+      if (poll(&wait, 1, endpoint.ConnectSeconds * 1000) == 1) getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length);
+      errno = soError;
+      result = soError == 0 ? 0 : -1;
+    }
+    if (result == 0) {
+      connected = fd;
+    } else {
+      error = std::strerror(errno);
+      close(fd);
+    }
+  }
+  freeaddrinfo(found);
+  return connected;
+}
+
+class TTelnetSession {
+ public:
+  TTelnetSession(int fd, const std::vector<TTelnetPrompt>& script, TNetObserver& observer)
+      : fd_(fd), observer_(observer) {
+    for (const TTelnetPrompt& pair : script)
+      if (!pair.Prompt.empty() && pair.Command.find_first_of("\r\n") == std::string::npos)
+        script_.push_back({Lower(pair.Prompt), pair.Command + "\r\n"});
+  }
+
+  // Handles one block from the server: answers option requests, shows the text, answers prompts.
+  void Receive(const unsigned char* data, size_t size) {
+    std::string text;
+    for (size_t i = 0; i < size; ++i) Decode(data[i], text);
+    if (text.empty()) return;
+    observer_.Terminal(text);
+    recent_ += Lower(text);
+    AnswerPrompts();
+    if (recent_.size() > kMatchWindow) recent_.erase(0, recent_.size() - kMatchWindow);
+  }
+
+ private:
+  enum class TState { Data, Iac, Option, Sub, SubIac };
+
+  void Decode(unsigned char byte, std::string& text) {
+    switch (state_) {
+      case TState::Data:
+        if (byte == kIac) state_ = TState::Iac;
+        else if (byte != 0) text += static_cast<char>(byte);
+        return;
+      case TState::Iac:
+        if (byte == kIac) {
+          text += static_cast<char>(byte);
+          state_ = TState::Data;
+        } else if (byte >= kWill && byte <= kDont) {
+          verb_ = byte;
+          state_ = TState::Option;
+        } else {
+          state_ = byte == kSb ? TState::Sub : TState::Data;
+        }
+        return;
+      case TState::Option:
+        Answer(verb_, byte);
+        state_ = TState::Data;
+        return;
+      case TState::Sub:
+        if (byte == kIac) state_ = TState::SubIac;
+        return;
+      case TState::SubIac:
+        state_ = byte == kSe ? TState::Data : TState::Sub;
+        return;
+    }
+  }
+
+  // Minimal negotiation: the server may echo and suppress go-ahead; we take on no option ourselves.
+  void Answer(unsigned char verb, unsigned char option) {
+    unsigned char reply = 0;
+    if (verb == kDo) reply = kWont;
+    if (verb == kWill) reply = option == kEcho || option == kSuppressGoAhead ? kDo : kDont;
+    if (reply == 0) return;
+    const unsigned char answer[3] = {kIac, reply, option};
+    Send(reinterpret_cast<const char*>(answer), 3);
+  }
+
+  // Sends the command of the prompt that appears first in the recent output, as often as prompts appear.
+  void AnswerPrompts() {
+    for (;;) {
+      size_t bestEnd = std::string::npos;
+      const TScriptLine* best = nullptr;
+      for (const TScriptLine& line : script_) {
+        const size_t at = recent_.find(line.Prompt);
+        if (at != std::string::npos && at + line.Prompt.size() < bestEnd) {
+          bestEnd = at + line.Prompt.size();
+          best = &line;
+        }
+      }
+      if (!best) return;
+      Send(best->Send.data(), best->Send.size());
+      recent_.erase(0, bestEnd);
+    }
+  }
+
+  void Send(const char* data, size_t size) {
+    while (size > 0) {
+      const ssize_t sent = send(fd_, data, size, MSG_NOSIGNAL);
+      if (sent < 0 && errno == EAGAIN) {
+        pollfd wait{fd_, POLLOUT, 0};
+        poll(&wait, 1, kPollMs);
+        continue;
+      }
+      if (sent <= 0) return;  // the connection is gone; the read loop sees it close
+      data += sent;
+      size -= static_cast<size_t>(sent);
+    }
+  }
+
+  struct TScriptLine {
+    std::string Prompt;  // lower case
+    std::string Send;    // the command and CR LF
+  };
+
+  int fd_;
+  TNetObserver& observer_;
+  std::vector<TScriptLine> script_;
+  std::string recent_;  // recent output in lower case, after the last answered prompt
+  TState state_ = TState::Data;
+  unsigned char verb_ = 0;
+};
+
+}  // namespace
+
+void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script, TNetObserver& observer) {
+  const std::string host = TrimBlanks(endpoint.Host);
+  if (host.empty()) {
+    observer.Error("Telnet: Host Name is missing");
+    return;
+  }
+  observer.Terminal("Connecting to '" + host + "'\r\n");
+  std::string error;
+  TTelnetEndpoint target = endpoint;
+  target.Host = host;
+  const TSocket socket(Connect(target, error));
+  if (socket.Fd() < 0) {
+    observer.Terminal("Connection failed: " + error + "\r\n");
+    return;
+  }
+  observer.Status("Connected to: " + host);
+
+  TTelnetSession session(socket.Fd(), script, observer);
+  auto lastData = std::chrono::steady_clock::now();
+  for (;;) {
+    if (observer.Cancelled()) break;
+    if (endpoint.IdleSeconds > 0 && std::chrono::steady_clock::now() - lastData >= std::chrono::seconds(endpoint.IdleSeconds)) {
+      observer.Terminal("\r\nNo data for " + std::to_string(endpoint.IdleSeconds) + " seconds: disconnected\r\n");
+      break;
+    }
+    pollfd wait{socket.Fd(), POLLIN, 0};
+    if (poll(&wait, 1, kPollMs) <= 0) continue;
+    unsigned char buffer[4096];
+    const ssize_t got = recv(socket.Fd(), buffer, sizeof buffer, 0);
+    if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got <= 0) break;
+    lastData = std::chrono::steady_clock::now();
+    session.Receive(buffer, static_cast<size_t>(got));
+  }
+  observer.Status("Connection closed");
+}
+
+}  // namespace tarnbeck

@@ -1,0 +1,115 @@
+// HTTP downloads against an HTTP server of the test on 127.0.0.1.
+#include "net/web_download.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "local_server.h"
+#include "net/recording_observer.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+using test::TRecordingObserver;
+
+constexpr const char* kPassword = "web-Secret-9";
+// base64 of "webuser:web-Secret-9"
+constexpr const char* kAuthorization = "Authorization: Basic d2VidXNlcjp3ZWItU2VjcmV0LTk=";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+std::string Response(const std::string& status, const std::string& body, bool withLength = true) {
+  std::string head = "HTTP/1.1 " + status + "\r\nConnection: close\r\n";
+  if (withLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+  return head + "\r\n" + body;
+}
+
+// Serves a few paths: a plain file, one without a length, one that stalls after ten bytes, a missing
+// one and one behind a login.
+class WebDownload : public ::testing::Test {
+ protected:
+  WebDownload()
+      : server_([this](int fd) {
+          const std::string request = test::ReadUntil(fd, "\r\n\r\n");
+          const std::string path = request.substr(4, request.find(' ', 4) - 4);
+          if (path == "/a.log") {
+            test::SendAll(fd, Response("200 OK", std::string(5000, 'a')));
+          } else if (path == "/unsized.log") {
+            test::SendAll(fd, Response("200 OK", "no length\n", false));
+          } else if (path == "/stall.log") {
+            test::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
+            for (int i = 0; i < 100 && !server_.Stopping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          } else if (path == "/secret.log") {
+            const bool authorized = request.find(kAuthorization) != std::string::npos;
+            test::SendAll(fd, authorized ? Response("200 OK", "secret log\n") : Response("401 Unauthorized", ""));
+          } else {
+            test::SendAll(fd, Response("404 Not Found", "<html>not here</html>"));
+          }
+        }) {}
+
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + path; }
+  TWebSource Source(std::vector<std::string> lines) const { return {"", "", std::move(lines), target_.Dir()}; }
+
+  test::TTempDir target_;
+  test::TTcpServer server_;
+};
+
+TEST_F(WebDownload, FetchesActiveFilesAndSkipsOneThatStalls) {
+  TRecordingObserver observer;
+  const auto results = DownloadWebFiles(
+      Source({"1" + Url("/a.log"), "1" + Url("/stall.log"), "0" + Url("/missing.log"), "1" + Url("/unsized.log")}),
+      "/unused", observer, 1);
+
+  EXPECT_EQ(results, (std::vector<std::string>{"1" + target_.Path("a.log"), "1" + target_.Path("unsized.log")}));
+  EXPECT_EQ(ReadFile(target_.Path("a.log")), std::string(5000, 'a'));
+  EXPECT_FALSE(std::filesystem::exists(target_.Path("stall.log")));
+  EXPECT_FALSE(std::filesystem::exists(target_.Path("stall.log.download")));
+  EXPECT_EQ(observer.Statuses.front(), "Receiving: " + Url("/a.log"));
+  EXPECT_NE(std::find(observer.Statuses.begin(), observer.Statuses.end(), "No data for 1 seconds: " + Url("/stall.log")),
+            observer.Statuses.end());
+  for (const char* text : {"Received 5000 of 5000 bytes", "Received 10 of 100 bytes", "Received 10 bytes"})
+    EXPECT_NE(std::find(observer.ByteTexts.begin(), observer.ByteTexts.end(), text), observer.ByteTexts.end()) << text;
+}
+
+TEST_F(WebDownload, AnErrorStatusStopsAndKeepsTheOlderCopy) {
+  target_.Write("missing.log", "yesterday's log\n");
+  TRecordingObserver observer;
+  const auto results = DownloadWebFiles(Source({"1" + Url("/missing.log"), "1" + Url("/a.log")}), "/unused", observer, 5);
+
+  EXPECT_TRUE(results.empty());
+  EXPECT_EQ(ReadFile(target_.Path("missing.log")), "yesterday's log\n");
+  EXPECT_FALSE(std::filesystem::exists(target_.Path("a.log")));
+  EXPECT_EQ(observer.Statuses.back().rfind("Error = 404 (", 0), 0u) << observer.Statuses.back();
+}
+
+TEST_F(WebDownload, SendsTheLoginAndNeverShowsThePassword) {
+  TWebSource source = Source({"1" + Url("/secret.log")});
+  source.UserName = "webuser";
+  source.Password = kPassword;
+  TRecordingObserver observer;
+  EXPECT_EQ(DownloadWebFiles(source, "/unused", observer, 5), std::vector<std::string>{"1" + target_.Path("secret.log")});
+  EXPECT_EQ(ReadFile(target_.Path("secret.log")), "secret log\n");
+  EXPECT_EQ(observer.AllTexts().find(kPassword), std::string::npos);
+}
+
+TEST_F(WebDownload, CancelStopsTheSequence) {
+  TRecordingObserver observer;
+  observer.Cancel = true;
+  EXPECT_TRUE(DownloadWebFiles(Source({"1" + Url("/stall.log"), "1" + Url("/a.log")}), "/unused", observer, 5).empty());
+  EXPECT_FALSE(std::filesystem::exists(target_.Path("a.log")));
+}
+
+}  // namespace
+}  // namespace tarnbeck
