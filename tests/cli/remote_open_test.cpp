@@ -1,0 +1,92 @@
+// Opening a report whose logs come over telnet, FTP and HTTP, through tarnbeck-cli, with servers of
+// the test on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+
+#include "cli/cli_runner.h"
+#include "local_server.h"
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+constexpr const char* kFtpPassword = "ftp-Pass-Word-1";
+constexpr const char* kWebPassword = "web-Pass-Word-2";
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream content;
+  content << file.rdbuf();
+  return content.str();
+}
+
+using RemoteOpen = test::CliFixture;
+
+TEST_F(RemoteOpen, RunsTheScriptAndBothDownloadsBeforeLoading) {
+  test::TTempDir ftpRoot;
+  ftpRoot.Write("logs/a.log", test::Combined("10.0.0.1", "10:00:00") + "\n" + test::Combined("10.0.0.2", "10:05:00") + "\n");
+  const int ftpPort = test::FreeLocalPort();
+  test::TChildProcess ftp({test::kSystemPython, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(ftpPort),
+                           "-d", ftpRoot.Dir(), "-u", "loguser", "-P", kFtpPassword},
+                          logs.Path("ftp.log"));
+  ASSERT_TRUE(test::WaitForTcpPort(ftpPort)) << ReadFile(logs.Path("ftp.log"));
+
+  const std::string webLog = test::Combined("10.0.0.3", "11:00:00") + "\n";
+  test::TTcpServer web([&](int fd) {
+    test::ReadUntil(fd, "\r\n\r\n");
+    test::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(webLog.size()) + "\r\n\r\n" + webLog);
+  });
+
+  std::mutex mutex;
+  std::string scriptAnswer;
+  test::TTcpServer telnet([&](int fd) {
+    test::SendAll(fd, "Login: ");
+    const std::string answer = test::ReadUntil(fd, "\r\n");
+    std::lock_guard lock(mutex);
+    scriptAnswer = answer;
+  });
+  home.Write("Tarnbeck.ini", "[Network]\nTelnetPort=" + std::to_string(telnet.Port()) + "\n");
+
+  const std::string passwords = logs.Write("passwords", std::string(kFtpPassword) + "\n" + kWebPassword + "\n");
+  Ok("reports add Remote --domain 127.0.0.1 --ftp-site 127.0.0.1:" + std::to_string(ftpPort) +
+     " --ftp-user loguser --ftp-password-stdin --ftp-file /logs/a.log --ftp-download '" + logs.Dir() +
+     "' --web-file http://127.0.0.1:" + std::to_string(web.Port()) + "/b.log --web-user webuser --web-password-stdin" +
+     " --web-download '" + logs.Dir() + "' --telnet-command 'login:=rotate' --telnet-active < '" + passwords + "'");
+  const std::string shown = Ok("reports show Remote");
+  EXPECT_NE(shown.find("[x] /logs/a.log"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Telnet: active"), std::string::npos) << shown;
+
+  const std::string output = Ok("open Remote --report actGeneral");
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(scriptAnswer, "rotate\r\n");
+  }
+  EXPECT_NE(output.find("Connecting to '127.0.0.1'"), std::string::npos) << output;
+  EXPECT_NE(output.find("Receiving: /logs/a.log"), std::string::npos) << output;
+  EXPECT_NE(output.find("Receiving: http://127.0.0.1:"), std::string::npos) << output;
+  EXPECT_NE(output.find("Hits                     3\n"), std::string::npos) << "both downloads loaded\n" << output;
+  EXPECT_EQ(ReadFile(logs.Path("b.log")), webLog);
+
+  // No password in anything printed, nor in the report definitions.
+  for (const char* password : {kFtpPassword, kWebPassword}) {
+    EXPECT_EQ((shown + output).find(password), std::string::npos) << password;
+    for (const char* file : {"reports.dat", "filters.dat"})
+      EXPECT_EQ(ReadFile(home.Path(file)).find(password), std::string::npos) << password << " in " << file;
+  }
+}
+
+TEST_F(RemoteOpen, RemoteOptionsAreChecked) {
+  ExpectErrors({
+      {"reports add A --domain a.example --ftp-file access.log", 2, "has no \"/\""},
+      {"reports add A --domain a.example --web-file http://host/", 2, "does not end in a file name"},
+      {"reports add A --domain a.example --telnet-command =guest", 2, "PROMPT=COMMAND"},
+      {"reports add A --domain a.example --ftp-password-stdin < /dev/null", 2, "no password line"},
+  });
+}
+
+}  // namespace
+}  // namespace tarnbeck
