@@ -22,6 +22,9 @@ class TTempDir {
   std::string dir_;
 };
 
+// The whole content of a file; empty when it cannot be read.
+std::string ReadFile(const std::string& path);
+
 // A combined-format line at a clock time of one day of October 2000, zone +0000.
 std::string Combined(const std::string& host, const std::string& clock, const std::string& target = "/a.html",
                      int status = 200, const std::string& day = "10");

@@ -11,12 +11,7 @@
 namespace tarnbeck {
 namespace {
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using test::ReadFile;
 
 size_t Occurrences(const std::string& text, const std::string& part) {
   size_t count = 0;

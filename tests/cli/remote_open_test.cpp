@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "cli/cli_runner.h"
 #include "local_server.h"
@@ -14,15 +12,10 @@
 namespace tarnbeck {
 namespace {
 
+using test::ReadFile;
+
 constexpr const char* kFtpPassword = "ftp-Pass-Word-1";
 constexpr const char* kWebPassword = "web-Pass-Word-2";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 using RemoteOpen = test::CliFixture;
 

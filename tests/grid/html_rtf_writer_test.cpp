@@ -12,15 +12,10 @@
 namespace tarnbeck {
 namespace {
 
+using test::ReadFile;
+
 using test::ErrorOf;
 using test::TTempDir;
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // The lines of a CR LF text; fails the test when a line ends otherwise.
 std::vector<std::string> CrLfLines(const std::string& text) {

@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "local_server.h"
 #include "net/recording_observer.h"
@@ -14,16 +12,10 @@
 namespace tarnbeck {
 namespace {
 
+using test::ReadFile;
 using test::TRecordingObserver;
 
 constexpr const char* kPassword = "ftp-Secret-42";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 class FtpDownload : public ::testing::Test {
  protected:

@@ -5,9 +5,7 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <thread>
 
 #include "local_server.h"
@@ -17,18 +15,12 @@
 namespace tarnbeck {
 namespace {
 
+using test::ReadFile;
 using test::TRecordingObserver;
 
 constexpr const char* kPassword = "web-Secret-9";
 // base64 of "webuser:web-Secret-9"
 constexpr const char* kAuthorization = "Authorization: Basic d2VidXNlcjp3ZWItU2VjcmV0LTk=";
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream content;
-  content << file.rdbuf();
-  return content.str();
-}
 
 std::string Response(const std::string& status, const std::string& body, bool withLength = true) {
   std::string head = "HTTP/1.1 " + status + "\r\nConnection: close\r\n";
