@@ -42,13 +42,19 @@ struct TObservedRun {
   }
 };
 
-TEST(ReverseDns, HundredAddressesAllResolveWithAtMost64Outstanding) {
-  const auto hosts = test::NumberedHosts(100);
-  test::TDnsTestServer server(hosts);
+// dnsmasq answering for 192.0.2.1 .. 192.0.2.100.
+class HundredHosts : public ::testing::Test {
+ protected:
+  HundredHosts() {
+    for (const auto& host : hosts) addresses.push_back(host.first);
+  }
+  const test::TPtrRecords hosts = test::NumberedHosts(100);
+  test::TDnsTestServer server{hosts};
   std::vector<std::string> addresses;
-  for (const auto& host : hosts) addresses.push_back(host.first);
+  TObservedRun run{100};
+};
 
-  TObservedRun run(addresses.size());
+TEST_F(HundredHosts, AllResolveWithAtMost64Outstanding) {
   const std::atomic<bool> cancel{false};
   ASSERT_TRUE(ReverseLookupAll(addresses, {server.Resolver()}, run.Callbacks(), cancel));
   EXPECT_EQ(run.StartedBeforeFirstCompletion, 64u);
@@ -75,13 +81,7 @@ TEST(ReverseDns, AddressWithoutRecordFailsAlone) {
   EXPECT_GT(run.Errors[2], 0);
 }
 
-TEST(ReverseDns, CancelStopsWithoutStartingTheRest) {
-  const auto hosts = test::NumberedHosts(100);
-  test::TDnsTestServer server(hosts);
-  std::vector<std::string> addresses;
-  for (const auto& host : hosts) addresses.push_back(host.first);
-
-  TObservedRun run(addresses.size());
+TEST_F(HundredHosts, CancelStopsWithoutStartingTheRest) {
   std::atomic<bool> cancel{false};
   TReverseLookupCallbacks callbacks = run.Callbacks();
   const auto completed = callbacks.Completed;
