@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -29,6 +32,13 @@ std::string ReverseName(const std::string& address) {
 }  // namespace
 
 TDnsTestServer::TDnsTestServer(const TPtrRecords& records) {
+  // A port that was free for UDP may be taken for TCP, or taken again before dnsmasq binds it:
+  // dnsmasq then ends at once, and another port is tried.
+  for (int attempt = 1; !Start(records); ++attempt)
+    if (attempt == 5) throw std::runtime_error("dnsmasq could not listen on a free port: " + Log());
+}
+
+bool TDnsTestServer::Start(const TPtrRecords& records) {
   port_ = FreeLocalPort(true);
   // No configuration file, no pid file, no upstream servers: it runs the same as root or as a user.
   std::vector<std::string> argv{DnsmasqPath(),
@@ -40,17 +50,27 @@ TDnsTestServer::TDnsTestServer(const TPtrRecords& records) {
                                 "--bind-interfaces",
                                 "--no-resolv",
                                 "--no-hosts",
-                                "--local=/in-addr.arpa/"};
+                                "--local=/in-addr.arpa/",
+                                "--log-queries"};
   for (const auto& [address, name] : records) argv.push_back("--ptr-record=" + ReverseName(address) + "," + name);
-  const std::string log = dir_.Path("dnsmasq.log");
-  process_ = std::make_unique<TChildProcess>(argv, log);
+  process_ = std::make_unique<TChildProcess>(argv, dir_.Path("dnsmasq.log"));
   // dnsmasq answers on TCP as well as UDP: a TCP connection shows it is ready.
-  if (!WaitForTcpPort(port_)) {
-    std::ifstream in(log);
-    std::stringstream text;
-    text << in.rdbuf();
-    throw std::runtime_error("dnsmasq did not start on port " + std::to_string(port_) + ": " + text.str());
+  for (int waitedMs = 0; waitedMs < 10000; waitedMs += 100) {
+    if (!process_->Running()) return false;
+    if (WaitForTcpPort(port_, 100)) return process_->Running();
   }
+  throw std::runtime_error("dnsmasq did not answer on port " + std::to_string(port_) + ": " + Log());
+}
+
+TDnsTestServer::~TDnsTestServer() {
+  if (::testing::Test::HasFailure()) std::fprintf(stderr, "dnsmasq on port %d:\n%s\n", port_, Log().c_str());
+}
+
+std::string TDnsTestServer::Log() const {
+  std::ifstream in(dir_.Path("dnsmasq.log"));
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 TPtrRecords NumberedHosts(int count) {

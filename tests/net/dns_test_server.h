@@ -21,10 +21,17 @@ class TDnsTestServer {
   // Throws std::runtime_error, with dnsmasq's own words, when the server cannot be started: a test
   // that needs it fails instead of passing silently.
   explicit TDnsTestServer(const TPtrRecords& records);
+  // When the test has failed, dnsmasq's log (with every query it saw) goes to stderr.
+  ~TDnsTestServer();
+  TDnsTestServer(const TDnsTestServer&) = delete;
+  TDnsTestServer& operator=(const TDnsTestServer&) = delete;
   TResolverAddress Resolver() const { return {"127.0.0.1", port_}; }
   std::string ResolverText() const { return "127.0.0.1:" + std::to_string(port_); }
 
  private:
+  bool Start(const TPtrRecords& records);
+  std::string Log() const;
+
   TTempDir dir_;
   int port_ = 0;
   std::unique_ptr<TChildProcess> process_;
