@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <bit>
-#include <iterator>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace tarnbeck {
 namespace {
