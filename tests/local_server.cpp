@@ -68,6 +68,14 @@ TChildProcess::TChildProcess(const std::vector<std::string>& argv, const std::st
   if (error != 0) throw std::runtime_error("cannot start " + argv[0]);
 }
 
+bool TChildProcess::Running() {
+  if (pid_ <= 0) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == 0) return true;
+  pid_ = -1;
+  return false;
+}
+
 TChildProcess::~TChildProcess() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);

@@ -27,6 +27,8 @@ class TChildProcess {
   TChildProcess(const TChildProcess&) = delete;
   TChildProcess& operator=(const TChildProcess&) = delete;
   pid_t Pid() const { return pid_; }
+  // False once the process has ended (it is then reaped, and the destructor has nothing to stop).
+  bool Running();
 
  private:
   pid_t pid_ = -1;

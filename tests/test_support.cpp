@@ -1,5 +1,9 @@
 #include "test_support.h"
 
+#include <arpa/inet.h>
+
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +41,18 @@ std::string Combined(const std::string& host, const std::string& clock, const st
                      const std::string& day) {
   return host + " - - [" + day + "/Oct/2000:" + clock + " +0000] \"GET " + target + " HTTP/1.1\" " +
          std::to_string(status) + " 100 \"-\" \"Agent\"\n";
+}
+
+std::string HostNameRecord(const std::string& address, const std::string& name, double date) {
+  in_addr octets{};
+  if (inet_aton(address.c_str(), &octets) == 0) throw std::invalid_argument("not an address: " + address);
+  std::string bytes(reinterpret_cast<const char*>(&octets), 4);  // network order: as written
+  const uint32_t length = static_cast<uint32_t>(name.size());
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(length >> (8 * i)));
+  bytes += name;
+  const uint64_t bits = std::bit_cast<uint64_t>(date);
+  for (int i = 0; i < 8; ++i) bytes.push_back(static_cast<char>(bits >> (8 * i)));
+  return bytes;
 }
 
 double At(int year, int month, int day, int hour, int minute, int second) {

@@ -29,6 +29,10 @@ std::string ReadFile(const std::string& path);
 std::string Combined(const std::string& host, const std::string& clock, const std::string& target = "/a.html",
                      int status = 200, const std::string& day = "10");
 
+// One record of the host-name cache file: the four octets of the dotted address as written, then
+// the name's length, the name and the lookup date, little-endian.
+std::string HostNameRecord(const std::string& address, const std::string& name, double date);
+
 // The date-time of yyyy-mm-dd hh:mm:ss.
 double At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 

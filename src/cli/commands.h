@@ -17,5 +17,7 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> args
 int OptionsCommand(const TCommandContext& context, std::vector<std::string> args);
 int SiteTreeCommand(const TCommandContext& context, std::vector<std::string> args);
 int TrackCommand(const TCommandContext& context, std::vector<std::string> args);
+int DnsLookupCommand(const TCommandContext& context, std::vector<std::string> args);
+int WhoIsCommand(const TCommandContext& context, std::vector<std::string> args);
 
 }  // namespace tarnbeck::cli

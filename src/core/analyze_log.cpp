@@ -1,6 +1,7 @@
 #include "core/analyze_log.h"
 
 #include <ctime>
+#include <stdexcept>
 
 #include "core/diverse.h"
 
@@ -73,6 +74,11 @@ std::string TLogAnalyzer::RequestFieldText(int column, size_t index, const Local
     case 9: return std::to_string(request.Visit);
     default: return {};
   }
+}
+
+void TLogAnalyzer::SetHostName(size_t requestIndex, std::string_view name) {
+  if (requestIndex >= static_cast<size_t>(RequestCount)) throw std::out_of_range("request index out of range");
+  HostPool.Put(Requests[requestIndex].Host, name);
 }
 
 }  // namespace tarnbeck

@@ -109,6 +109,9 @@ class TLogAnalyzer {
   bool IsExcluded(std::string_view target) const;
   bool FilterMatches(const TFilterData& filter, const TLogRequest& request) const;
   std::string RequestFieldText(int column, size_t index, const Locale& locale = Locale::C()) const;
+  // Gives the request's host the name in HostPool, so that every request of that host shows it.
+  // Throws std::out_of_range for an index outside the store or a request without a host.
+  void SetHostName(size_t requestIndex, std::string_view name);
 
   // The store and its pools.
   TLogRequestArray Requests;

@@ -66,6 +66,14 @@ std::string_view CutBefore(std::string_view text, size_t pos) {
 
 }  // namespace
 
+bool SplitTopDomainLine(std::string_view line, std::string_view& name, std::string_view& columns) {
+  const size_t lastQuote = line.rfind('"');
+  if (lastQuote == std::string_view::npos) return false;
+  name = lastQuote > 1 ? line.substr(1, lastQuote - 1) : std::string_view();
+  columns = lastQuote + 2 < line.size() ? line.substr(lastQuote + 2) : std::string_view();
+  return true;
+}
+
 TClassificationTables::TClassificationTables(std::string dataDir) : dataDir_(std::move(dataDir)) {
   if (!dataDir_.empty() && dataDir_.back() != '/') dataDir_ += '/';
 }
@@ -130,12 +138,12 @@ void TClassificationTables::LoadUserAgents() {
 // last double quote, so it may hold commas.
 void TClassificationTables::LoadTopDomains() {
   std::vector<TOperatingSystem> rows{{"[Unknown]", "XXXXX", 0, 0, -1}};
-  ForEachFileLine(dataDir_ + "TopDomain.txt", [&](std::string_view line) {
-    const size_t lastQuote = line.rfind('"');
-    if (lastQuote == std::string_view::npos) return;
+  ForEachFileLine(dataDir_ + kTopDomainFile, [&](std::string_view line) {
+    std::string_view name;
+    std::string_view rest;
+    if (!SplitTopDomainLine(line, name, rest)) return;
     TOperatingSystem& row = rows.emplace_back();
-    row.Name = lastQuote > 1 ? line.substr(1, lastQuote - 1) : std::string_view();
-    std::string_view rest = lastQuote + 2 < line.size() ? line.substr(lastQuote + 2) : std::string_view();
+    row.Name = name;
     row.Id = LowerCase(SplitTokenView(',', rest));
     row.Hash = Hash16(row.Id);
   });

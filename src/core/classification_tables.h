@@ -34,6 +34,14 @@ struct TTargetData {
   bool HasSlash = false;
 };
 
+// The table of top-level domains and their who-is servers in the program's folder.
+constexpr const char* kTopDomainFile = "TopDomain.txt";
+
+// A "TopDomain.txt" line: the name (from the second character up to the last double quote) and the
+// comma-separated columns that begin two characters past that quote. False for a line without a
+// double quote.
+bool SplitTopDomainLine(std::string_view line, std::string_view& name, std::string_view& columns);
+
 class TClassificationTables {
  public:
   // Rows every user agent table starts with; agents beginning with "Mozilla" that no row of the file

@@ -3,8 +3,10 @@
 #include <arpa/inet.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 namespace tarnbeck {
 namespace {
@@ -12,6 +14,12 @@ namespace {
 uint32_t LittleEndian32(const unsigned char* bytes) {
   return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
+
+void AppendLittleEndian(std::string& out, uint64_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(value >> (8 * i) & 0xff));
+}
+
+bool AddressBefore(const THostNameEntry& a, const THostNameEntry& b) { return a.Address < b.Address; }
 
 }  // namespace
 
@@ -45,10 +53,38 @@ void THostNameCache::Read(const std::string& path, TDateTime today) {
     entries_.push_back({LittleEndian32(head), std::move(name), date});
   }
   // The file is written sorted; keep the search correct for a file that is not.
-  if (!std::is_sorted(entries_.begin(), entries_.end(),
-                      [](const auto& a, const auto& b) { return a.Address < b.Address; }))
-    std::stable_sort(entries_.begin(), entries_.end(),
-                     [](const auto& a, const auto& b) { return a.Address < b.Address; });
+  if (!std::is_sorted(entries_.begin(), entries_.end(), AddressBefore))
+    std::stable_sort(entries_.begin(), entries_.end(), AddressBefore);
+}
+
+void THostNameCache::Merge(std::vector<THostNameEntry> added) {
+  std::stable_sort(added.begin(), added.end(), AddressBefore);
+  std::vector<THostNameEntry> merged;
+  merged.reserve(entries_.size() + added.size());
+  std::merge(std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
+             std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
+             std::back_inserter(merged), AddressBefore);
+  // Of equal addresses the last one is the newest: keep only that one.
+  std::vector<THostNameEntry> unique;
+  unique.reserve(merged.size());
+  for (THostNameEntry& entry : merged) {
+    if (!unique.empty() && unique.back().Address == entry.Address)
+      unique.back() = std::move(entry);
+    else
+      unique.push_back(std::move(entry));
+  }
+  entries_ = std::move(unique);
+}
+
+std::string THostNameCache::FileBytes() const {
+  std::string bytes;
+  for (const THostNameEntry& entry : entries_) {
+    AppendLittleEndian(bytes, entry.Address, 4);
+    AppendLittleEndian(bytes, entry.Name.size(), 4);
+    bytes += entry.Name;
+    AppendLittleEndian(bytes, std::bit_cast<uint64_t>(entry.LookupDate), 8);
+  }
+  return bytes;
 }
 
 std::string_view THostNameCache::Lookup(std::string_view text) const {

@@ -11,6 +11,9 @@
 
 namespace tarnbeck {
 
+// The cache file's name in the program's folder.
+constexpr const char* kHostNameCacheFile = "DNSData.hld";
+
 struct THostNameEntry {
   uint32_t Address;  // the four octets a.b.c.d as the bytes a, b, c, d, read little-endian
   std::string Name;
@@ -28,6 +31,10 @@ class THostNameCache {
   void Read(const std::string& path, TDateTime today);
   // The cached name of a dotted address, or the text itself.
   std::string_view Lookup(std::string_view text) const;
+  // Adds new entries and keeps the order; a new entry replaces a cached one of the same address.
+  void Merge(std::vector<THostNameEntry> added);
+  // The whole cache file: every entry in order as address, name length, name and lookup date.
+  std::string FileBytes() const;
 
   bool Empty() const { return entries_.empty(); }
   const std::vector<THostNameEntry>& Entries() const { return entries_; }

@@ -105,7 +105,7 @@ void TLogAnalyzer::LastLinePass(TLineReader& reader) {
 
 void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode) {
   FormatCode = formatCode;
-  HostNames.Read(DataDir + "DNSData.hld", Today());
+  HostNames.Read(DataDir + kHostNameCacheFile, Today());
   excludeList_.clear();
   FromDate = ToDate = 0;
   cancelled_.store(false, std::memory_order_relaxed);

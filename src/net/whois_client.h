@@ -1,0 +1,25 @@
+// One who-is query (RFC 3912): the query line sent to a server's TCP port, the answer read until
+// the server closes the connection.
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace tarnbeck {
+
+enum class TWhoIsActivity { DataStarted, DataArrived, DataEnded };
+
+struct TWhoIsOptions {
+  int Port = 43;
+  int ConnectTimeoutMs = 10000;
+  int ReadTimeoutMs = 20000;  // the longest silence of the server before the answer is complete
+  std::function<void(TWhoIsActivity)> Activity;  // for an activity light; called on the querying thread
+  const std::atomic<bool>* Cancel = nullptr;     // polled while the query waits
+};
+
+// The server's whole answer. A query holding CR or LF is refused (it would send a second request);
+// failures to find, connect to or read from the server, a time-out and a cancel throw TarnbeckError.
+std::string WhoIsQuery(const std::string& server, const std::string& query, const TWhoIsOptions& options = {});
+
+}  // namespace tarnbeck
