@@ -1,17 +1,14 @@
 #include "net/telnet_script.h"
 
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 
 #include "net/remote_file.h"
+#include "net/tcp_socket.h"
 
 namespace tarnbeck {
 namespace {
@@ -24,56 +21,6 @@ constexpr int kPollMs = 100;
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
-}
-
-// A socket that closes itself.
-class TSocket {
- public:
-  explicit TSocket(int fd) : fd_(fd) {}
-  ~TSocket() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TSocket(const TSocket&) = delete;
-  TSocket& operator=(const TSocket&) = delete;
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// A connected TCP socket, or -1 with the reason in error.
-int Connect(const TTelnetEndpoint& endpoint, std::string& error) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int lookup = getaddrinfo(endpoint.Host.c_str(), std::to_string(endpoint.Port).c_str(), &hints, &found);
-  if (lookup != 0) {
-    error = gai_strerror(lookup);
-    return -1;
-  }
-  int connected = -1;
-  for (addrinfo* address = found; address && connected < 0; address = address->ai_next) {
-    const int fd = socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
-    if (fd < 0) continue;
-    int result = connect(fd, address->ai_addr, address->ai_addrlen);
-    if (result != 0 && errno == EINPROGRESS) {
-      pollfd wait{fd, POLLOUT, 0};
-      int soError = ETIMEDOUT;
-      socklen_t length = sizeof soError;
-      if (poll(&wait, 1, endpoint.ConnectSeconds * 1000) == 1) getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &length);
-      errno = soError;
-      result = soError == 0 ? 0 : -1;
-    }
-    if (result == 0) {
-      connected = fd;
-    } else {
-      error = std::strerror(errno);
-      close(fd);
-    }
-  }
-  freeaddrinfo(found);
-  return connected;
 }
 
 class TTelnetSession {
@@ -193,12 +140,11 @@ void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetP
     return;
   }
   observer.Terminal("Connecting to '" + host + "'\r\n");
-  std::string error;
-  TTelnetEndpoint target = endpoint;
-  target.Host = host;
-  const TSocket socket(Connect(target, error));
+  const TConnection connection =
+      ConnectTcp(host, endpoint.Port, endpoint.ConnectSeconds * 1000, [&observer] { return observer.Cancelled(); });
+  const TSocket& socket = connection.Socket;
   if (socket.Fd() < 0) {
-    observer.Terminal("Connection failed: " + error + "\r\n");
+    observer.Terminal("Connection failed: " + connection.Failure + "\r\n");
     return;
   }
   observer.Status("Connected to: " + host);

@@ -1,91 +1,40 @@
 #include "net/whois_client.h"
 
-#include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <memory>
 
 #include "base/error.h"
+#include "net/tcp_socket.h"
 
 namespace tarnbeck {
 namespace {
 
-// How long a wait lasts at most before the cancel flag is looked at again.
-constexpr int kCancelPollMs = 100;
+constexpr const char* kCancelled = "The who-is query was cancelled.";
 
-class TSocket {
- public:
-  explicit TSocket(int fd) : fd_(fd) {}
-  ~TSocket() {
-    if (fd_ >= 0) close(fd_);
-  }
-  TSocket(const TSocket&) = delete;
-  TSocket& operator=(const TSocket&) = delete;
-  TSocket(TSocket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  int Fd() const { return fd_; }
-
- private:
-  int fd_;
-};
+std::function<bool()> CancelCheck(const TWhoIsOptions& options) {
+  return [&options] { return options.Cancel != nullptr && options.Cancel->load(std::memory_order_relaxed); };
+}
 
 // Waits until the socket is ready for events; false after timeoutMs. Throws when cancelled.
 bool WaitFor(int fd, short events, int timeoutMs, const TWhoIsOptions& options) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  for (;;) {
-    if (options.Cancel != nullptr && options.Cancel->load(std::memory_order_relaxed))
-      throw TarnbeckError("The who-is query was cancelled.");
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
-    if (left <= 0) return false;
-    pollfd entry{fd, events, 0};
-    const int ready = poll(&entry, 1, static_cast<int>(std::min<long long>(left, kCancelPollMs)));
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return true;  // the next socket call reports the error
-  }
+  const TWaitResult result = WaitForSocket(fd, events, timeoutMs, CancelCheck(options));
+  if (result == TWaitResult::Cancelled) throw TarnbeckError(kCancelled);
+  return result == TWaitResult::Ready;
 }
 
 std::string ServerError(const std::string& what, const std::string& server, const std::string& reason) {
   return what + " the who-is server \"" + server + "\": " + reason;
 }
 
-// The first of the server's addresses that accepts a connection within the time-out.
 TSocket Connect(const std::string& server, const TWhoIsOptions& options) {
-  addrinfo hints{};
-  hints.ai_family = AF_UNSPEC;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  const int status = getaddrinfo(server.c_str(), std::to_string(options.Port).c_str(), &hints, &found);
-  if (status != 0) throw TarnbeckError(ServerError("Cannot find", server, gai_strerror(status)));
-  const std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, freeaddrinfo);
-  std::string reason = "no address";
-  for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    TSocket socket(::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                            address->ai_protocol));
-    if (socket.Fd() < 0) {
-      reason = std::strerror(errno);
-      continue;
-    }
-    if (connect(socket.Fd(), address->ai_addr, address->ai_addrlen) == 0) return socket;
-    if (errno != EINPROGRESS) {
-      reason = std::strerror(errno);
-      continue;
-    }
-    if (!WaitFor(socket.Fd(), POLLOUT, options.ConnectTimeoutMs, options)) {
-      reason = "no connection within the time-out";
-      continue;
-    }
-    int error = 0;
-    socklen_t length = sizeof error;
-    if (getsockopt(socket.Fd(), SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) return socket;
-    reason = std::strerror(error != 0 ? error : errno);
-  }
-  throw TarnbeckError(ServerError("Cannot connect to", server, reason));
+  TConnection connection = ConnectTcp(server, options.Port, options.ConnectTimeoutMs, CancelCheck(options));
+  if (connection.Cancelled) throw TarnbeckError(kCancelled);
+  if (connection.HostUnknown) throw TarnbeckError(ServerError("Cannot find", server, connection.Failure));
+  if (connection.Socket.Fd() < 0) throw TarnbeckError(ServerError("Cannot connect to", server, connection.Failure));
+  return std::move(connection.Socket);
 }
 
 void SendAll(const TSocket& socket, const std::string& server, const std::string& bytes,

@@ -1,36 +1,28 @@
-// A who-is server of a test: a thread with a listening socket on 127.0.0.1 that records the first
-// line each connection sends, answers with a fixed text and closes the connection.
+// A who-is server of a test on 127.0.0.1: records the first line each connection sends, answers with
+// a fixed text and closes the connection.
 #pragma once
 
-#include <atomic>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "local_server.h"
 
 namespace tarnbeck::test {
 
 class TWhoIsTestServer {
  public:
   explicit TWhoIsTestServer(std::string answer);
-  ~TWhoIsTestServer();
-  TWhoIsTestServer(const TWhoIsTestServer&) = delete;
-  TWhoIsTestServer& operator=(const TWhoIsTestServer&) = delete;
 
-  int Port() const { return port_; }
+  int Port() const { return server_.Port(); }
   // What each connection sent, up to and including its CR LF (all of it when none came).
   std::vector<std::string> Received() const;
 
  private:
-  void Serve();
-
   std::string answer_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
   mutable std::mutex mutex_;
   std::vector<std::string> received_;
-  std::thread thread_;
+  TTcpServer server_;  // last: it stops before the members its connections use go
 };
 
 }  // namespace tarnbeck::test
