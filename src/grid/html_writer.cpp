@@ -6,26 +6,63 @@ namespace {
 constexpr std::string_view kFontOpen = R"(<FONT SIZE=2 FACE="Arial" COLOR="000000">)";
 constexpr std::string_view kCreditText = "Tarnbeck Log File Analyzer";
 
+// Appends the parts of one line, then CR LF.
+template <typename... Parts>
+void Line(std::string& html, const Parts&... parts) {
+  (html.append(std::string_view(parts)), ...);
+  html += "\r\n";
+}
+
+void AppendEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+}
+
 // The cell as the table shows it: blanks and control characters trimmed at both
 // ends, and a non-breaking space for nothing so that the cell keeps its border.
-std::string CellHtml(const std::string& text) {
+void AppendCellText(std::string& html, std::string_view text) {
   size_t first = 0;
   size_t last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
   while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-  if (first == last) return "&nbsp;";
-  return HtmlEscape(std::string_view(text).substr(first, last - first));
+  if (first == last) {
+    html += "&nbsp;";
+  } else {
+    AppendEscaped(html, text.substr(first, last - first));
+  }
 }
 
-std::string CellLine(const TVrColumn& column, const std::string& html, bool bold) {
-  std::string line = R"(<TD  ALIGN =")";
-  line += column.Kind == kVrText ? "LEFT" : "RIGHT";
-  line += R"(" >)";
-  line += kFontOpen;
-  if (bold) line += "<B>";
-  line += html;
-  if (bold) line += "</B>";
-  return line + "</FONT></TD>";
+// A cell's line is its start, its content, then its end.
+void CellStart(std::string& html, const TVrColumn& column, bool bold) {
+  html += column.Kind == kVrText ? R"(<TD  ALIGN ="LEFT" >)" : R"(<TD  ALIGN ="RIGHT" >)";
+  html += kFontOpen;
+  if (bold) html += "<B>";
+}
+
+void CellEnd(std::string& html, bool bold) {
+  if (bold) html += "</B>";
+  Line(html, "</FONT></TD>");
+}
+
+// The row's cell in column c: text cells are read in place, others in their text form.
+void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, int c, bool bold) {
+  CellStart(html, column, bold);
+  if (c >= row.CellCount()) {
+    AppendCellText(html, {});
+  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
+    AppendCellText(html, cell.Text ? std::string_view(*cell.Text) : std::string_view());
+  } else {
+    AppendCellText(html, CellText(cell, row.Tree().GetLocale()));
+  }
+  CellEnd(html, bold);
 }
 
 // Browsers run javascript: and data: links, so only the schemes we open
@@ -42,82 +79,64 @@ bool IsWebAddress(std::string_view address) {
 std::string HtmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
+  AppendEscaped(out, text);
   return out;
 }
 
-void WriteHtmlTable(std::vector<std::string>& lines, const TVrTree& grid, const std::string& captionLine) {
+void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& captionLine) {
   const TVrColumns& columns = grid.Columns();
-  lines.emplace_back("<CENTER><TABLE BORDER=1 CELLSPACING=0 WIDTH=90%>");
-  lines.emplace_back(R"(<TR BGCOLOR="FFDD00">)");
-  lines.push_back("<TD COLSPAN=" + std::to_string(columns.Count()) +
-                  R"( ROWSPAN=1 NOWRAP><FONT SIZE=+1 FACE="Arial" COLOR="000000">)");
+  Line(html, "<CENTER><TABLE BORDER=1 CELLSPACING=0 WIDTH=90%>");
+  Line(html, R"(<TR BGCOLOR="FFDD00">)");
+  Line(html, "<TD COLSPAN=", std::to_string(columns.Count()),
+       R"( ROWSPAN=1 NOWRAP><FONT SIZE=+1 FACE="Arial" COLOR="000000">)");
   // The empty small font under the caption keeps the title row's height of a
   // caption with a subtitle.
-  lines.push_back("<CENTER><B>" + HtmlEscape(captionLine) + " <br><FONT SIZE=-2></FONT></B></CENTER></FONT>");
-  lines.emplace_back("</TD></TR>");
-  lines.emplace_back(R"(<TR   BGCOLOR="AFAFAF">)");
+  Line(html, "<CENTER><B>", HtmlEscape(captionLine), " <br><FONT SIZE=-2></FONT></B></CENTER></FONT>");
+  Line(html, "</TD></TR>");
+  Line(html, R"(<TR   BGCOLOR="AFAFAF">)");
   for (int c = 0; c < columns.Count(); ++c) {
-    lines.push_back(CellLine(columns.Items(c), HtmlEscape(columns.Items(c).Caption), true));
+    // Captions are escaped but, unlike cells, never trimmed.
+    CellStart(html, columns.Items(c), true);
+    AppendEscaped(html, columns.Items(c).Caption);
+    CellEnd(html, true);
   }
-  lines.emplace_back("</TR>");
+  Line(html, "</TR>");
   for (int i = 0; i < grid.Rows().Count(); ++i) {
     const TVrRow& row = grid.Rows().Items(i);
-    lines.emplace_back(i % 2 == 0 ? R"(<TR   BGCOLOR="F0F0F0">)" : R"(<TR   BGCOLOR="FFFFFF">)");
+    Line(html, i % 2 == 0 ? R"(<TR   BGCOLOR="F0F0F0">)" : R"(<TR   BGCOLOR="FFFFFF">)");
     const bool bold = row.HasChildren() || row.Heading != 0;
-    for (int c = 0; c < columns.Count(); ++c) {
-      const std::string text = c < row.CellCount() ? row.GetText(c) : std::string();
-      lines.push_back(CellLine(columns.Items(c), CellHtml(text), bold));
-    }
-    lines.emplace_back("</TR>");
+    for (int c = 0; c < columns.Count(); ++c) RowCellLine(html, columns.Items(c), row, c, bold);
+    Line(html, "</TR>");
   }
-  lines.emplace_back("</TABLE>");
-  lines.emplace_back("</CENTER>");
+  Line(html, "</TABLE>");
+  Line(html, "</CENTER>");
 }
 
-std::vector<std::string> HtmlViewLines(const TVrTree& grid, const std::string& captionLine) {
-  std::vector<std::string> lines = HtmlFileStart();
-  WriteHtmlTable(lines, grid, captionLine);
-  lines.emplace_back("</BODY></HTML>");
-  return lines;
+std::string HtmlViewDocument(const TVrTree& grid, const std::string& captionLine) {
+  std::string html;
+  AppendHtmlFileStart(html);
+  WriteHtmlTable(html, grid, captionLine);
+  Line(html, "</BODY></HTML>");
+  return html;
 }
 
-std::vector<std::string> HtmlFileStart() { return {"<HTML><BODY>"}; }
+void AppendHtmlFileStart(std::string& html) { Line(html, "<HTML><BODY>"); }
 
-void AppendHtmlFileReport(std::vector<std::string>& lines, const TVrTree& grid, const std::string& captionLine) {
-  WriteHtmlTable(lines, grid, captionLine);
-  lines.emplace_back("<BR>");
-  lines.emplace_back("<BR>");
+void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::string& captionLine) {
+  WriteHtmlTable(html, grid, captionLine);
+  Line(html, "<BR>");
+  Line(html, "<BR>");
 }
 
-void AppendHtmlFileEnd(std::vector<std::string>& lines, const std::string& creditAddress) {
-  lines.emplace_back("<FONT SIZE=3>");
+void AppendHtmlFileEnd(std::string& html, const std::string& creditAddress) {
+  Line(html, "<FONT SIZE=3>");
   if (IsWebAddress(creditAddress)) {
-    lines.push_back(R"(Created with <A HREF=")" + HtmlEscape(creditAddress) + R"(">)" + std::string(kCreditText) +
-                    "</A>");
+    Line(html, R"(Created with <A HREF=")", HtmlEscape(creditAddress), R"(">)", kCreditText, "</A>");
   } else {
-    lines.push_back("Created with " + std::string(kCreditText));
+    Line(html, "Created with ", kCreditText);
   }
-  lines.emplace_back("</FONT>");
-  lines.emplace_back("</BODY></HTML>");
-}
-
-std::string JoinHtmlLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  Line(html, "</FONT>");
+  Line(html, "</BODY></HTML>");
 }
 
 }  // namespace tarnbeck

@@ -1,12 +1,12 @@
 // The HTML forms of a report grid: the table of one report, the document of the
 // HTML view and the framing of the multi-report HTML file. Every text taken
 // from the grid or the caption line is HTML-escaped: it comes from log files
-// and must never become markup.
+// and must never become markup. Each function appends whole lines to an HTML
+// text, every line ended by CR LF as the file holds them.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "grid/vr_tree.h"
 
@@ -19,20 +19,17 @@ std::string HtmlEscape(std::string_view text);
 // titles, then one row per top-level row (sub-rows are left out). Hidden
 // columns are written too; rows with sub-rows and heading rows are bold; empty
 // cells read "&nbsp;".
-void WriteHtmlTable(std::vector<std::string>& lines, const TVrTree& grid, const std::string& captionLine);
+void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& captionLine);
 
 // The complete document the HTML view shows after a report.
-std::vector<std::string> HtmlViewLines(const TVrTree& grid, const std::string& captionLine);
+std::string HtmlViewDocument(const TVrTree& grid, const std::string& captionLine);
 
 // Framing of the multi-report HTML file: the opening line, what follows each
 // table, and the closing lines with the credit line. creditAddress is the
 // product page's address; empty, or not an http, https or ftp address, gives
 // the credit as plain text without a link.
-std::vector<std::string> HtmlFileStart();
-void AppendHtmlFileReport(std::vector<std::string>& lines, const TVrTree& grid, const std::string& captionLine);
-void AppendHtmlFileEnd(std::vector<std::string>& lines, const std::string& creditAddress);
-
-// The lines joined, each followed by CR LF, as the file holds them.
-std::string JoinHtmlLines(const std::vector<std::string>& lines);
+void AppendHtmlFileStart(std::string& html);
+void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::string& captionLine);
+void AppendHtmlFileEnd(std::string& html, const std::string& creditAddress);
 
 }  // namespace tarnbeck

@@ -17,21 +17,24 @@ namespace {
 
 }  // namespace
 
-TReportDocument::~TReportDocument() = default;
+TReportDocument::~TReportDocument() { AbortExport(); }
 
 void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int reportCount, const Locale& locale) {
   AbortExport();
   switch (mode) {
     case kExportView: return;
     case kExportHtml:
-      htmlLines_ = HtmlFileStart();
+      partialPath_ = path + ".partial";
+      file_.reset(std::fopen(partialPath_.c_str(), "wb"));
+      if (!file_) FileError("create", path);
       path_ = path;
+      AppendHtmlFileStart(htmlText_);
       break;
     case kExportRtf:
-      rtfFile_.reset(std::fopen(path.c_str(), "wb"));
-      if (!rtfFile_) FileError("create", path);
+      file_.reset(std::fopen(path.c_str(), "wb"));
+      if (!file_) FileError("create", path);
       path_ = path;
-      WriteRtf(kRtfFilePrologue);
+      WriteFile(kRtfFilePrologue);
       break;
     case kExportExcel:
       // One sheet per report of the export, named "Sheet1" on.
@@ -46,15 +49,17 @@ void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int
 
 void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captionLine) {
   switch (mode_) {
-    case kExportView: viewLines_ = HtmlViewLines(grid, captionLine); return;
+    case kExportView: viewHtml_ = HtmlViewDocument(grid, captionLine); return;
     case kExportHtml:
       Status("Writing " + captionLine + "...");
-      AppendHtmlFileReport(htmlLines_, grid, captionLine);
+      AppendHtmlFileReport(htmlText_, grid, captionLine);
+      WriteFile(htmlText_);
+      htmlText_.clear();
       break;
     case kExportRtf:
       Status("Writing " + captionLine + "...");
-      if (reportsWritten_ > 0) WriteRtf(kRtfPageBreak);
-      WriteRtf(RtfReportBody(grid, captionLine));
+      if (reportsWritten_ > 0) WriteFile(kRtfPageBreak);
+      WriteFile(RtfReportBody(grid, captionLine));
       break;
     case kExportExcel:
       Status("Writing " + captionLine + "...");
@@ -72,30 +77,32 @@ void TReportDocument::EndExport() {
   } reset{*this};
   Status("");
   if (mode_ == kExportHtml) {
-    AppendHtmlFileEnd(htmlLines_, creditAddress_);
-    const std::string text = JoinHtmlLines(htmlLines_);
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path_.c_str(), "wb"));
-    if (!file) FileError("create", path_);
-    if (std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) FileError("write", path_);
+    AppendHtmlFileEnd(htmlText_, creditAddress_);
+    WriteFile(htmlText_);
+    if (std::fclose(file_.release()) != 0) FileError("write", partialPath_);
+    if (std::rename(partialPath_.c_str(), path_.c_str()) != 0) FileError("replace", path_);
+    partialPath_.clear();
   } else if (mode_ == kExportRtf) {
-    WriteRtf(kRtfClosing);
-    if (std::fclose(rtfFile_.release()) != 0) FileError("write", path_);
+    WriteFile(kRtfClosing);
+    if (std::fclose(file_.release()) != 0) FileError("write", path_);
   } else if (mode_ == kExportExcel) {
     workbook_->CloseFile();  // sheets not written are added empty
   }
 }
 
 void TReportDocument::AbortExport() {
-  rtfFile_.reset();
+  file_.reset();
+  if (!partialPath_.empty()) std::remove(partialPath_.c_str());
+  partialPath_.clear();
   workbook_.reset();  // closes what was written
-  htmlLines_.clear();
+  htmlText_.clear();
   path_.clear();
   reportsWritten_ = 0;
   mode_ = kExportView;
 }
 
-void TReportDocument::WriteRtf(std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), rtfFile_.get()) != bytes.size()) FileError("write", path_);
+void TReportDocument::WriteFile(std::string_view bytes) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) FileError("write", path_);
 }
 
 void TReportDocument::Status(const std::string& text) {

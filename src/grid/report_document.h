@@ -19,7 +19,7 @@ namespace tarnbeck {
 // The current output target of WriteReport.
 enum TExportMode : uint8_t {
   kExportView = 0,   // the HTML view, between exports
-  kExportHtml = 1,   // one HTML file, kept as lines and saved by EndExport
+  kExportHtml = 1,   // one HTML file, written as the export goes beside its place, moved there by EndExport
   kExportRtf = 2,    // one RTF file, written as the export goes
   kExportExcel = 3,  // one Excel workbook (TXLSWrite, xls_write.h)
 };
@@ -37,25 +37,26 @@ class TReportDocument {
 
   TExportMode ExportMode() const { return mode_; }
 
-  // Opens the document of mode: the HTML file's lines, or the RTF file (created
+  // Opens the document of mode: the HTML file (a new file beside path, so that
+  // path keeps what it holds until the export ends well) or the RTF file (created
   // or overwritten, then its prologue). kExportView ends an export as
   // AbortExport.
   // reportCount and locale matter for the Excel workbook (its sheets, its date forms).
   void BeginExport(TExportMode mode, const std::string& path, int reportCount = 1,
                    const Locale& locale = Locale::C());
   // Appends the grid as it now stands under captionLine; in kExportView builds
-  // ViewLines.
+  // ViewHtml.
   void WriteReport(const TVrTree& grid, const std::string& captionLine);
-  // Closes the document: saves the HTML file, or writes the RTF closing and
-  // closes the file. The mode is back to kExportView afterwards, also when that
+  // Closes the document: ends the HTML file and moves it to its path, or writes
+  // the RTF closing and closes the file. The mode is back to kExportView afterwards, also when that
   // fails.
   void EndExport();
-  // Leaves a failed export: no HTML file is written, an RTF file keeps what it
-  // holds.
+  // Leaves a failed export: the HTML file is removed (its path keeps what it
+  // held), an RTF file keeps what it holds.
   void AbortExport();
 
   // The HTML view's document of the last report written outside an export.
-  const std::vector<std::string>& ViewLines() const { return viewLines_; }
+  const std::string& ViewHtml() const { return viewHtml_; }
 
   // The status bar's text: "Writing <caption line>..." per exported report,
   // empty at the end.
@@ -66,15 +67,16 @@ class TReportDocument {
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  void WriteRtf(std::string_view bytes);
+  void WriteFile(std::string_view bytes);
   void Status(const std::string& text);
 
   std::string creditAddress_;
   TExportMode mode_ = kExportView;
   std::string path_;
-  std::vector<std::string> viewLines_;
-  std::vector<std::string> htmlLines_;
-  std::unique_ptr<std::FILE, FileCloser> rtfFile_;
+  std::string viewHtml_;
+  std::string htmlText_;     // one report's HTML before it goes to the file
+  std::string partialPath_;  // the HTML file while the export runs
+  std::unique_ptr<std::FILE, FileCloser> file_;  // the HTML or RTF file
   std::unique_ptr<TXLSWrite> workbook_;
   int reportsWritten_ = 0;
 };

@@ -68,8 +68,9 @@ void FillGroups(TVrTree& grid) {
 TEST(HtmlWriter, TableShowsTopLevelRowsAllColumnsAndShading) {
   TVrTree grid;
   FillGroups(grid);
-  std::vector<std::string> lines{"before"};
-  WriteHtmlTable(lines, grid, "Pages");
+  std::string html = "before\r\n";
+  WriteHtmlTable(html, grid, "Pages");
+  const std::vector<std::string> lines = CrLfLines(html);
   const std::string open = R"(<TD  ALIGN ="LEFT" ><FONT SIZE=2 FACE="Arial" COLOR="000000">)";
   const std::string openRight = R"(<TD  ALIGN ="RIGHT" ><FONT SIZE=2 FACE="Arial" COLOR="000000">)";
   const std::vector<std::string> expected{
@@ -114,8 +115,9 @@ TEST(HtmlWriter, HeadingRowsAreBoldAndCellsTrimmed) {
     row.SetText(0, c.Text);
     row.Heading = c.Heading;
   }
-  std::vector<std::string> lines;
-  WriteHtmlTable(lines, grid, "");
+  std::string html;
+  WriteHtmlTable(html, grid, "");
+  const std::vector<std::string> lines = CrLfLines(html);
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(lines.at(9 + 3 * i),
               R"(<TD  ALIGN ="LEFT" ><FONT SIZE=2 FACE="Arial" COLOR="000000">)" + cases[i].Cell + "</FONT></TD>")
@@ -126,7 +128,7 @@ TEST(HtmlWriter, HeadingRowsAreBoldAndCellsTrimmed) {
 TEST(HtmlWriter, ViewDocumentWrapsOneTable) {
   TVrTree grid;
   FillGroups(grid);
-  const std::vector<std::string> lines = HtmlViewLines(grid, "Pages");
+  const std::vector<std::string> lines = CrLfLines(HtmlViewDocument(grid, "Pages"));
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines.front(), "<HTML><BODY>");
   EXPECT_EQ(lines[1], "<CENTER><TABLE BORDER=1 CELLSPACING=0 WIDTH=90%>");
@@ -146,9 +148,9 @@ TEST(HtmlWriter, CreditLineLinksOnlyWebAddresses) {
       {"javascript:alert(1)", "Created with Tarnbeck Log File Analyzer"},
       {"http://", "Created with Tarnbeck Log File Analyzer"}};
   for (const Case& c : cases) {
-    std::vector<std::string> lines;
-    AppendHtmlFileEnd(lines, c.Address);
-    EXPECT_EQ(lines, (std::vector<std::string>{"<FONT SIZE=3>", c.Line, "</FONT>", "</BODY></HTML>"})) << c.Address;
+    std::string html;
+    AppendHtmlFileEnd(html, c.Address);
+    EXPECT_EQ(CrLfLines(html), (std::vector<std::string>{"<FONT SIZE=3>", c.Line, "</FONT>", "</BODY></HTML>"})) << c.Address;
   }
 }
 
@@ -225,6 +227,16 @@ TEST(RtfWriter, FailedExportsLeaveNoHtmlFileAndKeepTheRtfStart) {
     EXPECT_EQ(document.ExportMode(), kExportView);
   }
   EXPECT_FALSE(std::ifstream(dir.Path("a.html")).good());
+  // An export that fails or is left half-way keeps the file it would have replaced, and leaves
+  // nothing of its own behind.
+  dir.Write("b.html", "earlier export");
+  {
+    TReportDocument document;
+    document.BeginExport(kExportHtml, dir.Path("b.html"));
+    document.WriteReport(grid, "One");
+  }
+  EXPECT_EQ(ReadFile(dir.Path("b.html")), "earlier export");
+  EXPECT_FALSE(std::ifstream(dir.Path("b.html.partial")).good());
   {
     TReportDocument document;
     document.BeginExport(kExportRtf, dir.Path("a.rtf"));
@@ -316,7 +328,7 @@ TEST(HtmlRtfSafety, LogTextsNeverBecomeMarkup) {
   row.SetText(1, "{\\rtf} caf\xe9 'x' & \"y\"\ttab");
   const std::string caption = "Top </TD> {\\b1}";
 
-  const std::string html = JoinHtmlLines(HtmlViewLines(grid, caption));
+  const std::string html = HtmlViewDocument(grid, caption);
   for (const char* part : {"&lt;script&gt;alert(1)&lt;/script&gt;", "{\\rtf} caf\xe9 &#39;x&#39; &amp; &quot;y&quot;",
                            "<B>&lt;b&gt;</B>", "<CENTER><B>Top &lt;/TD&gt; {\\b1} <br>"})
     EXPECT_NE(html.find(part), std::string::npos) << part;
