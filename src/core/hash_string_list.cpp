@@ -44,36 +44,38 @@ uint16_t StrHash16(std::string_view text) {
 }
 
 THashStringList::THashStringList(int homeSize) : home_(homeSize > 0 ? homeSize : 1) {
-  buckets_.assign(1024, Bucket{0, 0});
+  buckets_.assign(1024, Bucket{0, 0, nullptr});
 }
 
 THashStringList::Text THashStringList::Copy(std::string_view text) {
-  const size_t need = text.size() + 1;
-  if (need > chunkLeft_) {
-    const size_t size = need > kChunkSize / 4 ? need : kChunkSize;
-    chunks_.push_back(std::make_unique<char[]>(size));
-    char* chunk = chunks_.back().get();
-    if (size == need) {  // a large string gets a chunk of its own; keep filling the current one
-      std::memcpy(chunk, text.data(), text.size());
-      chunk[text.size()] = '\0';
-      return {chunk, static_cast<uint32_t>(text.size())};
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  const size_t need = sizeof length + text.size() + 1;
+  char* at;
+  if (need > kChunkSize / 4) {  // a large string gets a chunk of its own; the current one goes on filling
+    chunks_.push_back(std::make_unique<char[]>(need));
+    at = chunks_.back().get();
+  } else {
+    if (need > chunkLeft_) {
+      chunks_.push_back(std::make_unique<char[]>(kChunkSize));
+      chunkPos_ = chunks_.back().get();
+      chunkLeft_ = kChunkSize;
     }
-    chunkPos_ = chunk;
-    chunkLeft_ = size;
+    at = chunkPos_;
+    chunkPos_ += need;
+    chunkLeft_ -= need;
   }
-  char* copy = chunkPos_;
+  std::memcpy(at, &length, sizeof length);
+  char* copy = at + sizeof length;
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
-  chunkPos_ += need;
-  chunkLeft_ -= need;
-  return {copy, static_cast<uint32_t>(text.size())};
+  return {copy, length};
 }
 
 int32_t THashStringList::Intern(std::string_view text) {
   if (text.empty()) return 0;
   const uint32_t hash = static_cast<uint32_t>(FastHash(text));
-  const Bucket& bucket = buckets_[FindBucket(text, hash)];
-  if (bucket.Index != 0) return bucket.Index;
+  const size_t slot = FindBucket(text, hash);
+  if (buckets_[slot].Index != 0) return buckets_[slot].Index;
 
   // A new string: the rules decide where it goes.
   const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
@@ -85,7 +87,8 @@ int32_t THashStringList::Intern(std::string_view text) {
     overflow_.push_back({Copy(text), k});
     index = -static_cast<int32_t>(overflow_.size());
   }
-  IndexSet(text, index);
+  buckets_[slot] = {hash, index, TextOf(index).data()};
+  if (++bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
   return index;
 }
 
@@ -157,7 +160,7 @@ void THashStringList::Clear() {
   chunks_.clear();
   chunkPos_ = nullptr;
   chunkLeft_ = 0;
-  buckets_.assign(1024, Bucket{0, 0});
+  buckets_.assign(1024, Bucket{0, 0, nullptr});
   bucketsUsed_ = 0;
   putDuplicates_ = false;
 }
@@ -167,7 +170,10 @@ size_t THashStringList::FindBucket(std::string_view text, uint32_t hash) const {
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Bucket& bucket = buckets_[i];
     if (bucket.Index == 0) return i;
-    if (bucket.Hash == hash && TextOf(bucket.Index) == text) return i;
+    if (bucket.Hash != hash) continue;
+    uint32_t length;
+    std::memcpy(&length, bucket.Data - sizeof length, sizeof length);
+    if (length == text.size() && std::memcmp(bucket.Data, text.data(), text.size()) == 0) return i;
   }
 }
 
@@ -175,7 +181,7 @@ void THashStringList::IndexSet(std::string_view text, int32_t index) {
   const uint32_t hash = static_cast<uint32_t>(FastHash(text));
   Bucket& bucket = buckets_[FindBucket(text, hash)];
   if (bucket.Index == 0) ++bucketsUsed_;
-  bucket = {hash, index};
+  bucket = {hash, index, TextOf(index).data()};
   if (bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
 }
 
@@ -183,7 +189,7 @@ void THashStringList::IndexErase(std::string_view text) {
   const size_t mask = buckets_.size() - 1;
   size_t hole = FindBucket(text, static_cast<uint32_t>(FastHash(text)));
   if (buckets_[hole].Index == 0) return;
-  buckets_[hole] = {0, 0};
+  buckets_[hole] = {0, 0, nullptr};
   --bucketsUsed_;
   // Backward-shift deletion keeps every remaining key reachable from its first bucket.
   for (size_t i = (hole + 1) & mask; buckets_[i].Index != 0; i = (i + 1) & mask) {
@@ -191,13 +197,13 @@ void THashStringList::IndexErase(std::string_view text) {
     const bool reachable = (i > hole) ? (ideal > hole && ideal <= i) : (ideal > hole || ideal <= i);
     if (reachable) continue;
     buckets_[hole] = buckets_[i];
-    buckets_[i] = {0, 0};
+    buckets_[i] = {0, 0, nullptr};
     hole = i;
   }
 }
 
 void THashStringList::GrowIndex() {
-  std::vector<Bucket> old(buckets_.size() * 2, Bucket{0, 0});
+  std::vector<Bucket> old(buckets_.size() * 2, Bucket{0, 0, nullptr});
   old.swap(buckets_);
   const size_t mask = buckets_.size() - 1;
   for (const Bucket& bucket : old) {

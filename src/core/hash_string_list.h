@@ -51,11 +51,15 @@ class THashStringList {
     Text Value;
     int32_t Home;
   };
+  // A bucket points at its entry's text, so that a lookup reads the text without going through the
+  // entry; the text's length is stored just before it (see Copy).
   struct Bucket {
     uint32_t Hash;
-    int32_t Index;  // 0 marks an empty bucket: the empty string is never indexed
+    int32_t Index;             // 0 marks an empty bucket: the empty string is never indexed
+    const char* Data;          // the entry's text
   };
 
+  // Copies text into the current chunk as its length (4 bytes), the text and a NUL.
   Text Copy(std::string_view text);
   int32_t FindByRules(std::string_view text) const;
   int32_t HomeOf(int32_t index) const;
