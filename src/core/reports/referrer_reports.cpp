@@ -4,6 +4,7 @@
 #include <cctype>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 
 #include "core/diverse.h"
 #include "core/reports/pool_memo.h"
@@ -21,11 +22,26 @@ struct TReferral {
 // Whether a referrer counts: external (the report's domain is not in it) and, when search engines
 // are left out, no search-engine referral. Decided once per distinct referrer.
 auto CountedReferrer(TLogAnalyzer& analyzer, bool excludeSearch) {
-  return [&analyzer, excludeSearch](int32_t referrer) {
-    const std::string_view text = analyzer.ReferrerPool.Get(referrer);
-    if (text.empty() || FindSubString(analyzer.Domain, text) > 0) return false;
+  auto external = MakePoolMemo<uint8_t>(analyzer.ReferrerPool, [&analyzer](std::string_view text) -> uint8_t {
+    return !text.empty() && FindSubString(analyzer.Domain, text) < 1;
+  });
+  return [&analyzer, excludeSearch, external](int32_t referrer) mutable {
+    if (!external(referrer)) return false;
     return !excludeSearch || SearchEngineOfReferrer(analyzer, referrer) < 0;
   };
+}
+
+// The referrers' places in text order, by dense pool number, for sorting by text with
+// number comparisons; equal texts share a place.
+std::vector<uint32_t> TextOrder(const THashStringList& pool, std::vector<int32_t> referrers) {
+  std::sort(referrers.begin(), referrers.end(), [&pool](int32_t a, int32_t b) { return pool.Get(a) < pool.Get(b); });
+  std::vector<uint32_t> place(pool.DenseCount(), 0);
+  uint32_t current = 0;
+  for (size_t i = 0; i < referrers.size(); ++i) {
+    if (i > 0 && pool.Get(referrers[i]) != pool.Get(referrers[i - 1])) ++current;
+    place[pool.DenseId(referrers[i])] = current;
+  }
+  return place;
 }
 
 auto TargetOf(const TLogAnalyzer& analyzer) {
@@ -64,9 +80,19 @@ std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
     }
     i = j;
   }
-  std::stable_sort(entries.begin(), entries.end(), [&](const TReferral& a, const TReferral& b) {
-    return analyzer.ReferrerPool.Get(requests[a.Request].Referrer) < analyzer.ReferrerPool.Get(requests[b.Request].Referrer);
-  });
+  // Each distinct referrer once, then the entries in the text order of their referrers.
+  std::vector<int32_t> referrers;
+  std::vector<uint8_t> seen(analyzer.ReferrerPool.DenseCount(), 0);
+  for (const TReferral& entry : entries) {
+    const int32_t referrer = requests[entry.Request].Referrer;
+    if (!std::exchange(seen[analyzer.ReferrerPool.DenseId(referrer)], 1)) referrers.push_back(referrer);
+  }
+  const std::vector<uint32_t> place = TextOrder(analyzer.ReferrerPool, std::move(referrers));
+  const auto placeOf = [&](const TReferral& entry) {
+    return place[analyzer.ReferrerPool.DenseId(requests[entry.Request].Referrer)];
+  };
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](const TReferral& a, const TReferral& b) { return placeOf(a) < placeOf(b); });
   return entries;
 }
 
