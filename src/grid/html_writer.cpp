@@ -5,6 +5,7 @@ namespace {
 
 constexpr std::string_view kFontOpen = R"(<FONT SIZE=2 FACE="Arial" COLOR="000000">)";
 constexpr std::string_view kCreditText = "Tarnbeck Log File Analyzer";
+constexpr size_t kSpillSize = 1 << 20;
 
 // Appends the parts of one line, then CR LF.
 template <typename... Parts>
@@ -83,7 +84,7 @@ std::string HtmlEscape(std::string_view text) {
   return out;
 }
 
-void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& captionLine) {
+void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& captionLine, const THtmlSpill& spill) {
   const TVrColumns& columns = grid.Columns();
   Line(html, "<CENTER><TABLE BORDER=1 CELLSPACING=0 WIDTH=90%>");
   Line(html, R"(<TR BGCOLOR="FFDD00">)");
@@ -107,6 +108,7 @@ void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& c
     const bool bold = row.HasChildren() || row.Heading != 0;
     for (int c = 0; c < columns.Count(); ++c) RowCellLine(html, columns.Items(c), row, c, bold);
     Line(html, "</TR>");
+    if (spill && html.size() >= kSpillSize) spill(html);
   }
   Line(html, "</TABLE>");
   Line(html, "</CENTER>");
@@ -122,8 +124,9 @@ std::string HtmlViewDocument(const TVrTree& grid, const std::string& captionLine
 
 void AppendHtmlFileStart(std::string& html) { Line(html, "<HTML><BODY>"); }
 
-void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::string& captionLine) {
-  WriteHtmlTable(html, grid, captionLine);
+void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::string& captionLine,
+                          const THtmlSpill& spill) {
+  WriteHtmlTable(html, grid, captionLine, spill);
   Line(html, "<BR>");
   Line(html, "<BR>");
 }

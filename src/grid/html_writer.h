@@ -5,6 +5,7 @@
 // text, every line ended by CR LF as the file holds them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,8 +19,12 @@ std::string HtmlEscape(std::string_view text);
 // Appends one report's table: the caption line over all columns, the column
 // titles, then one row per top-level row (sub-rows are left out). Hidden
 // columns are written too; rows with sub-rows and heading rows are bold; empty
-// cells read "&nbsp;".
-void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& captionLine);
+// cells read "&nbsp;". A large table hands its text to spill (when given) every
+// megabyte or so, which takes it away and empties html, so that the text never
+// has to hold the whole table.
+using THtmlSpill = std::function<void(std::string& html)>;
+void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& captionLine,
+                    const THtmlSpill& spill = {});
 
 // The complete document the HTML view shows after a report.
 std::string HtmlViewDocument(const TVrTree& grid, const std::string& captionLine);
@@ -29,7 +34,8 @@ std::string HtmlViewDocument(const TVrTree& grid, const std::string& captionLine
 // product page's address; empty, or not an http, https or ftp address, gives
 // the credit as plain text without a link.
 void AppendHtmlFileStart(std::string& html);
-void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::string& captionLine);
+void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::string& captionLine,
+                          const THtmlSpill& spill = {});
 void AppendHtmlFileEnd(std::string& html, const std::string& creditAddress);
 
 }  // namespace tarnbeck

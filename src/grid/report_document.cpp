@@ -52,7 +52,10 @@ void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captio
     case kExportView: viewHtml_ = HtmlViewDocument(grid, captionLine); return;
     case kExportHtml:
       Status("Writing " + captionLine + "...");
-      AppendHtmlFileReport(htmlText_, grid, captionLine);
+      AppendHtmlFileReport(htmlText_, grid, captionLine, [this](std::string& html) {
+        WriteFile(html);
+        html.clear();
+      });
       WriteFile(htmlText_);
       htmlText_.clear();
       break;

@@ -215,6 +215,30 @@ TEST(RtfWriter, ExportFramesReportsWithPageBreaksBetween) {
   EXPECT_NE(rtf.find("\\tqr\\tx15425\\plain"), std::string::npos);
 }
 
+// A table of several megabytes goes to the file in parts; the file holds the same text as the
+// table written in one piece.
+TEST(HtmlWriter, LargeTablesReachTheFileWhole) {
+  TVrTree grid;
+  test::DeclareColumns(grid, {kVrText, kVrInteger});
+  for (int i = 0; i < 30000; ++i) {
+    TVrRow& row = grid.Rows().Add();
+    row.SetText(0, "/a/rather/long/path/of/the/site/page-" + std::to_string(i) + ".html?with=<query>");
+    row.SetInteger(1, i);
+  }
+  std::string expected;
+  AppendHtmlFileStart(expected);
+  AppendHtmlFileReport(expected, grid, "Big");
+  AppendHtmlFileEnd(expected, "");
+  ASSERT_GT(expected.size(), 3u << 20);
+
+  TTempDir dir;
+  TReportDocument document;
+  document.BeginExport(kExportHtml, dir.Path("big.html"));
+  document.WriteReport(grid, "Big");
+  document.EndExport();
+  EXPECT_TRUE(ReadFile(dir.Path("big.html")) == expected);
+}
+
 TEST(RtfWriter, FailedExportsLeaveNoHtmlFileAndKeepTheRtfStart) {
   TTempDir dir;
   TVrTree grid;
