@@ -44,7 +44,7 @@ uint16_t StrHash16(std::string_view text) {
 }
 
 THashStringList::THashStringList(int homeSize) : home_(homeSize > 0 ? homeSize : 1) {
-  buckets_.assign(1024, Bucket{0, 0, nullptr});
+  buckets_.assign(1024, Bucket{0, 0, {}});
 }
 
 THashStringList::Text THashStringList::Copy(std::string_view text) {
@@ -68,7 +68,7 @@ THashStringList::Text THashStringList::Copy(std::string_view text) {
   char* copy = at + sizeof length;
   std::memcpy(copy, text.data(), text.size());
   copy[text.size()] = '\0';
-  return {copy, length};
+  return {copy};
 }
 
 int32_t THashStringList::Intern(std::string_view text) {
@@ -87,7 +87,7 @@ int32_t THashStringList::Intern(std::string_view text) {
     overflow_.push_back({Copy(text), k});
     index = -static_cast<int32_t>(overflow_.size());
   }
-  buckets_[slot] = {hash, index, TextOf(index).data()};
+  buckets_[slot] = {hash, index, Text{TextOf(index).data()}};
   if (++bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
   return index;
 }
@@ -160,7 +160,7 @@ void THashStringList::Clear() {
   chunks_.clear();
   chunkPos_ = nullptr;
   chunkLeft_ = 0;
-  buckets_.assign(1024, Bucket{0, 0, nullptr});
+  buckets_.assign(1024, Bucket{0, 0, {}});
   bucketsUsed_ = 0;
   putDuplicates_ = false;
 }
@@ -170,10 +170,7 @@ size_t THashStringList::FindBucket(std::string_view text, uint32_t hash) const {
   for (size_t i = hash & mask;; i = (i + 1) & mask) {
     const Bucket& bucket = buckets_[i];
     if (bucket.Index == 0) return i;
-    if (bucket.Hash != hash) continue;
-    uint32_t length;
-    std::memcpy(&length, bucket.Data - sizeof length, sizeof length);
-    if (length == text.size() && std::memcmp(bucket.Data, text.data(), text.size()) == 0) return i;
+    if (bucket.Hash == hash && bucket.Value.View() == text) return i;
   }
 }
 
@@ -181,7 +178,7 @@ void THashStringList::IndexSet(std::string_view text, int32_t index) {
   const uint32_t hash = static_cast<uint32_t>(FastHash(text));
   Bucket& bucket = buckets_[FindBucket(text, hash)];
   if (bucket.Index == 0) ++bucketsUsed_;
-  bucket = {hash, index, TextOf(index).data()};
+  bucket = {hash, index, Text{TextOf(index).data()}};
   if (bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
 }
 
@@ -189,7 +186,7 @@ void THashStringList::IndexErase(std::string_view text) {
   const size_t mask = buckets_.size() - 1;
   size_t hole = FindBucket(text, static_cast<uint32_t>(FastHash(text)));
   if (buckets_[hole].Index == 0) return;
-  buckets_[hole] = {0, 0, nullptr};
+  buckets_[hole] = {0, 0, {}};
   --bucketsUsed_;
   // Backward-shift deletion keeps every remaining key reachable from its first bucket.
   for (size_t i = (hole + 1) & mask; buckets_[i].Index != 0; i = (i + 1) & mask) {
@@ -197,13 +194,13 @@ void THashStringList::IndexErase(std::string_view text) {
     const bool reachable = (i > hole) ? (ideal > hole && ideal <= i) : (ideal > hole || ideal <= i);
     if (reachable) continue;
     buckets_[hole] = buckets_[i];
-    buckets_[i] = {0, 0, nullptr};
+    buckets_[i] = {0, 0, {}};
     hole = i;
   }
 }
 
 void THashStringList::GrowIndex() {
-  std::vector<Bucket> old(buckets_.size() * 2, Bucket{0, 0, nullptr});
+  std::vector<Bucket> old(buckets_.size() * 2, Bucket{0, 0, {}});
   old.swap(buckets_);
   const size_t mask = buckets_.size() - 1;
   for (const Bucket& bucket : old) {

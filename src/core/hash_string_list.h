@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -42,21 +43,26 @@ class THashStringList {
   size_t DenseCount() const { return home_.size() + overflow_.size(); }
 
  private:
+  // A pooled copy: its length is stored in the 4 bytes before the text (see Copy).
   struct Text {
     const char* Data = nullptr;
-    uint32_t Length = 0;
-    std::string_view View() const { return {Data, Length}; }
+    std::string_view View() const {
+      if (Data == nullptr) return {};
+      uint32_t length;
+      std::memcpy(&length, Data - sizeof length, sizeof length);
+      return {Data, length};
+    }
   };
   struct OverflowEntry {
     Text Value;
     int32_t Home;
   };
-  // A bucket points at its entry's text, so that a lookup reads the text without going through the
-  // entry; the text's length is stored just before it (see Copy).
+  // A bucket holds its entry's text, so that a lookup reads the text without going through the
+  // entry.
   struct Bucket {
     uint32_t Hash;
-    int32_t Index;             // 0 marks an empty bucket: the empty string is never indexed
-    const char* Data;          // the entry's text
+    int32_t Index;  // 0 marks an empty bucket: the empty string is never indexed
+    Text Value;
   };
 
   // Copies text into the current chunk as its length (4 bytes), the text and a NUL.

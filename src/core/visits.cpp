@@ -50,9 +50,12 @@ void TLogAnalyzer::PurgeVisitTrackers(double time) {
   }
 }
 
+// The trackers' memory goes too: the reports that follow a load have no use for it.
 void TLogAnalyzer::ClearVisitTrackers() {
   trackers_.clear();
+  trackers_.shrink_to_fit();
   expiries_.clear();
+  expiries_.shrink_to_fit();
   activeTrackers_ = 0;
 }
 
