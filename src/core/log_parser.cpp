@@ -290,15 +290,33 @@ std::string TLogAnalyzer::RebuildW3CLine(std::string_view line) const {
   return out;
 }
 
+namespace {
+
+// The next token of a W3C line and the rest after it, as SplitTokenView(' ', rest) splits them:
+// blanks and control characters around the token are dropped.
+std::string_view NextW3CToken(std::string_view& rest) {
+  size_t begin = 0;
+  while (begin < rest.size() && static_cast<unsigned char>(rest[begin]) <= ' ') ++begin;
+  const size_t blank = rest.find(' ', begin);
+  const size_t end = blank == std::string_view::npos ? rest.size() : blank;
+  std::string_view token = rest.substr(begin, end - begin);
+  rest.remove_prefix(end);
+  while (!token.empty() && static_cast<unsigned char>(token.back()) <= ' ') token.remove_suffix(1);
+  return token;
+}
+
+}  // namespace
+
 void TLogAnalyzer::RebuildW3CLineInto(std::string_view line, std::string& out) const {
   static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::string_view host = "-", user = "-", target = "-", status = "-", bytes = "-", referrer = "-",
                    agent = "-", method = "GET", protocol = "HTTP/1.0";
-  std::string date = "-";
+  std::string_view day, time;  // the date's token and the time after it
+  int month = 0;               // 0: no date
   std::string_view rest = line;
   for (int k = 0; k < w3cMap_.Count; ++k) {
-    const std::string_view token = SplitTokenView(' ', rest);
+    const std::string_view token = NextW3CToken(rest);
     if (token.empty()) break;
     switch (w3cMap_.Codes[k]) {
       case kW3CHost: host = token; break;
@@ -311,16 +329,15 @@ void TLogAnalyzer::RebuildW3CLineInto(std::string_view line, std::string& out) c
       case kW3CReferrer: referrer = token; break;
       case kW3CAgent: agent = token; break;
       case kW3CDateTime: {
-        const std::string_view time = SplitTokenView(' ', rest);
+        const std::string_view clock = NextW3CToken(rest);
         // yyyy-mm-dd. A month that is no number reads as January; a month number outside
         // 1..12 leaves the line without a date, so it is dropped rather than misdated.
-        int month = 1;
-        if (token.size() >= 7 && IsDigit(token[5]) && IsDigit(token[6])) month = Digits(token, 5, 2);
-        if (token.size() >= 10 && !time.empty() && month >= 1 && month <= 12) {
-          date.clear();
-          date += '[';
-          date.append(token.substr(8, 2)).append("/").append(kMonths[month - 1]).append("/");
-          date.append(token.substr(0, 4)).append(":").append(time).append(" -0000]");
+        int number = 1;
+        if (token.size() >= 7 && IsDigit(token[5]) && IsDigit(token[6])) number = Digits(token, 5, 2);
+        if (token.size() >= 10 && !clock.empty() && number >= 1 && number <= 12) {
+          day = token;
+          time = clock;
+          month = number;
         }
         break;
       }
@@ -328,7 +345,14 @@ void TLogAnalyzer::RebuildW3CLineInto(std::string_view line, std::string& out) c
     }
   }
   out.clear();
-  out.append(host).append(" - ").append(user).append(" ").append(date);
+  out.append(host).append(" - ").append(user).append(" ");
+  if (month == 0) {
+    out += '-';
+  } else {
+    out += '[';
+    out.append(day.substr(8, 2)).append("/").append(kMonths[month - 1]).append("/");
+    out.append(day.substr(0, 4)).append(":").append(time).append(" -0000]");
+  }
   if (target != "-")
     out.append(" \"").append(method).append(" ").append(target).append(" ").append(protocol).append("\" ");
   else
