@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "base/error.h"
 #include "core/diverse.h"
@@ -19,6 +20,9 @@ namespace tarnbeck {
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+constexpr unsigned kGzipInputBuffer = 128 * 1024;
+constexpr size_t kGzipRead = 1024 * 1024;
 
 struct GzCloser {
   void operator()(gzFile file) const { gzclose(file); }
@@ -34,18 +38,20 @@ std::string DecompressedName(const std::string& dataDir, const std::string& gzip
 void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) {
   std::unique_ptr<gzFile_s, GzCloser> in(gzopen(gzipPath.c_str(), "rb"));
   if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
+  gzbuffer(in.get(), kGzipInputBuffer);
   std::ofstream out(targetPath, std::ios::binary | std::ios::trunc);
   if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
-  char buffer[4096];
+  // Reads this large let zlib inflate straight into the buffer, without a copy.
+  std::vector<char> buffer(kGzipRead);
   for (;;) {
-    const int n = gzread(in.get(), buffer, sizeof buffer);
+    const int n = gzread(in.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
     if (n < 0) {
       int code = 0;
       const char* message = gzerror(in.get(), &code);
       throw TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". " + (message != nullptr ? message : ""));
     }
     if (n == 0) break;
-    out.write(buffer, n);
+    out.write(buffer.data(), n);
   }
   if (!out.flush()) throw TarnbeckError("Cannot write file " + Quoted(targetPath) + ".");
   // A stream that ends early is only reported when the file is closed.
