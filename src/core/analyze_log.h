@@ -63,6 +63,21 @@ int StandardTimeBiasMinutes();
 // timeZoneOffset is in days, or kTimeZoneFromFiles for the zone written in the field.
 double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes);
 
+// A text of a log line on its way into a string pool, with its pool hash.
+struct TSplitText {
+  std::string_view Text;
+  uint32_t Hash = 0;
+};
+
+// A log line split into its fields, before any of its texts is pooled: ParseLine is SplitLine,
+// which only reads the analyzer, then PoolSplitLine. Texts the line does not reach and texts
+// that are not pooled (a "-" referrer) stay empty; the views point into the line.
+struct TSplitLine {
+  TLogRequest Request;  // every field but the pooled texts, whose indexes stay 0
+  TSplitText Host, User, Url, Referrer, Agent;
+  bool Accepted = false;  // what ParseLine returns for the line
+};
+
 class TLogAnalyzer {
  public:
   explicit TLogAnalyzer(std::string dataDir);
@@ -95,6 +110,11 @@ class TLogAnalyzer {
 
   // Parsing (the line is the store's scratch slot's source; it may be changed in place).
   bool ParseLine(char* line, size_t length);
+  // ParseLine in two steps. SplitLine may run on another thread while the load runs: it reads
+  // only settings that stay put during a file's body. rootTarget is "/" and the default page.
+  void SplitLine(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const;
+  // Pools the texts into the store's scratch slot; returns split.Accepted.
+  bool PoolSplitLine(const TSplitLine& split);
   double ParseLogDate(std::string_view field) const;
   void ReadW3CHeader(const std::string& path);
   std::string RebuildW3CLine(std::string_view line) const;
@@ -167,6 +187,9 @@ class TLogAnalyzer {
   };
 
   void CommitRequest();
+  // Commits the scratch slot's request when every filter lets it through.
+  void CommitFiltered(const std::vector<TFilterData>& filters);
+  bool SplitFields(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const;
   void LastLinePass(TLineReader& reader);
   void LoadExcludeList();
   void EnsureCapacity(int32_t capacity);

@@ -71,9 +71,10 @@ THashStringList::Text THashStringList::Copy(std::string_view text) {
   return {copy};
 }
 
-int32_t THashStringList::Intern(std::string_view text) {
+uint32_t THashStringList::Hash(std::string_view text) { return static_cast<uint32_t>(FastHash(text)); }
+
+int32_t THashStringList::Intern(std::string_view text, uint32_t hash) {
   if (text.empty()) return 0;
-  const uint32_t hash = static_cast<uint32_t>(FastHash(text));
   const size_t slot = FindBucket(text, hash);
   if (buckets_[slot].Index != 0) return buckets_[slot].Index;
 
@@ -125,7 +126,7 @@ void THashStringList::Put(int32_t index, std::string_view text) {
   if (old == text) return;
 
   // The old text loses this entry; another entry may hold it only after earlier duplicating Puts.
-  const bool oldIndexedHere = buckets_[FindBucket(old, static_cast<uint32_t>(FastHash(old)))].Index == index;
+  const bool oldIndexedHere = buckets_[FindBucket(old, Hash(old))].Index == index;
   if (oldIndexedHere) IndexErase(old);
   const Text copy = Copy(text);
   if (index > 0)
@@ -141,7 +142,7 @@ void THashStringList::Put(int32_t index, std::string_view text) {
   // The entry is found under its new text only when the text's home slot is the entry's own.
   const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
   if (HomeOf(index) != k) return;
-  const Bucket& bucket = buckets_[FindBucket(text, static_cast<uint32_t>(FastHash(text)))];
+  const Bucket& bucket = buckets_[FindBucket(text, Hash(text))];
   if (bucket.Index == 0) {
     IndexSet(text, index);
     return;
@@ -175,7 +176,7 @@ size_t THashStringList::FindBucket(std::string_view text, uint32_t hash) const {
 }
 
 void THashStringList::IndexSet(std::string_view text, int32_t index) {
-  const uint32_t hash = static_cast<uint32_t>(FastHash(text));
+  const uint32_t hash = Hash(text);
   Bucket& bucket = buckets_[FindBucket(text, hash)];
   if (bucket.Index == 0) ++bucketsUsed_;
   bucket = {hash, index, Text{TextOf(index).data()}};
@@ -184,7 +185,7 @@ void THashStringList::IndexSet(std::string_view text, int32_t index) {
 
 void THashStringList::IndexErase(std::string_view text) {
   const size_t mask = buckets_.size() - 1;
-  size_t hole = FindBucket(text, static_cast<uint32_t>(FastHash(text)));
+  size_t hole = FindBucket(text, Hash(text));
   if (buckets_[hole].Index == 0) return;
   buckets_[hole] = {0, 0, {}};
   --bucketsUsed_;

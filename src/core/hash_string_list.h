@@ -22,7 +22,10 @@ class THashStringList {
   THashStringList(const THashStringList&) = delete;
   THashStringList& operator=(const THashStringList&) = delete;
 
-  int32_t Intern(std::string_view text);
+  int32_t Intern(std::string_view text) { return Intern(text, Hash(text)); }
+  // The same, with the text's Hash worked out beforehand (perhaps on another thread).
+  int32_t Intern(std::string_view text, uint32_t hash);
+  static uint32_t Hash(std::string_view text);
   // The text behind an index; the view stays valid (and NUL-terminated) until Clear.
   std::string_view Get(int32_t index) const;
   // Replaces the text behind a non-zero index; the entry keeps its home slot.

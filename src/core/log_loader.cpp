@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "core/analyze_log.h"
 #include "core/line_reader.h"
+#include "core/line_splitter.h"
 
 namespace tarnbeck {
 namespace {
@@ -50,6 +51,13 @@ void TLogAnalyzer::CommitRequest() {
   const int32_t visit = AssignVisit(request.Host, request.Time);
   Requests[static_cast<size_t>(RequestCount)].Visit = visit;
   if (++RequestCount >= Capacity) EnsureCapacity(Capacity + 20000);
+}
+
+void TLogAnalyzer::CommitFiltered(const std::vector<TFilterData>& filters) {
+  const TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
+  for (const TFilterData& filter : filters)
+    if (!FilterMatches(filter, request)) return;
+  CommitRequest();
 }
 
 void TLogAnalyzer::LoadExcludeList() {
@@ -139,30 +147,18 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode) {
   for (TFilterData& filter : filters) PrepareFilter(filter);
 
   reader.Seek(0);
-  char* line;
-  size_t length;
-  while (reader.Next(line, length)) {
-    if (reader.Position() > nextMark && bar < kProgressSteps) {
-      nextMark += step;
-      if (progress_ != nullptr) progress_->SetPosition(++bar);
+  rootTarget_.assign("/").append(DefaultPage);
+  TLineSplitter splitter(*this, reader, rootTarget_);
+  while (const TSplitBatch* batch = splitter.Next()) {
+    for (size_t i = 0; i < batch->Lines.size(); ++i) {
+      if (batch->Ends[i] > nextMark && bar < kProgressSteps) {
+        nextMark += step;
+        if (progress_ != nullptr) progress_->SetPosition(++bar);
+      }
+      if (Cancelled()) break;
+      if (PoolSplitLine(batch->Lines[i])) CommitFiltered(filters);
     }
     if (Cancelled()) break;
-    if (length == 0) continue;
-    if (FormatCode == kFormatW3C) {
-      if (line[0] == '#') continue;
-      RebuildW3CLineInto({line, length}, w3cLine_);
-      line = w3cLine_.data();
-      length = w3cLine_.size();
-    }
-    if (!ParseLine(line, length)) continue;
-    bool passes = true;
-    for (const TFilterData& filter : filters) {
-      if (!FilterMatches(filter, Requests[static_cast<size_t>(RequestCount)])) {
-        passes = false;
-        break;
-      }
-    }
-    if (passes) CommitRequest();
   }
 
   if (DateSelection == 1) LastTime = ToDate;

@@ -135,14 +135,39 @@ bool TLogAnalyzer::IsExcluded(std::string_view target) const {
 }
 
 bool TLogAnalyzer::ParseLine(char* line, size_t length) {
+  rootTarget_.assign("/").append(DefaultPage);
+  TSplitLine split;
+  SplitLine(line, length, rootTarget_, split);
+  return PoolSplitLine(split);
+}
+
+bool TLogAnalyzer::PoolSplitLine(const TSplitLine& split) {
   TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
-  request = TLogRequest{};
+  request = split.Request;
+  // Texts the line did not reach are empty, and pooling an empty text changes nothing.
+  request.Host = HostPool.Intern(split.Host.Text, split.Host.Hash);
+  request.User = UserPool.Intern(split.User.Text, split.User.Hash);
+  request.Url = UrlPool.Intern(split.Url.Text, split.Url.Hash);
+  request.Referrer = ReferrerPool.Intern(split.Referrer.Text, split.Referrer.Hash);
+  request.Agent = AgentPool.Intern(split.Agent.Text, split.Agent.Hash);
+  return split.Accepted;
+}
+
+void TLogAnalyzer::SplitLine(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const {
+  split = TSplitLine{};
+  split.Accepted = SplitFields(line, length, rootTarget, split);
+  for (TSplitText* text : {&split.Host, &split.User, &split.Url, &split.Referrer, &split.Agent})
+    if (!text->Text.empty()) text->Hash = THashStringList::Hash(text->Text);
+}
+
+bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const {
+  TLogRequest& request = split.Request;
 
   // Field 1: host.
   size_t end = FindFrom(line, length, 0, ' ');
   std::string_view host = Slice(line, 0, end);
   if (!HostNames.Empty()) host = HostNames.Lookup(host);
-  request.Host = HostPool.Intern(host);
+  split.Host.Text = host;
   size_t cursor = SkipBlanks(line, length, end + 1);
 
   // Field 2: identity, read and discarded.
@@ -153,7 +178,7 @@ bool TLogAnalyzer::ParseLine(char* line, size_t length) {
   // Field 3: authenticated user, up to the character before the first "[".
   if (cursor >= length) return false;
   const size_t bracket = FindFrom(line, length, cursor, '[');
-  request.User = UserPool.Intern(Slice(line, cursor, bracket > cursor ? bracket - 1 : cursor));
+  split.User.Text = Slice(line, cursor, bracket > cursor ? bracket - 1 : cursor);
   cursor = bracket;
 
   // Field 4: date, inside the brackets.
@@ -198,14 +223,7 @@ bool TLogAnalyzer::ParseLine(char* line, size_t length) {
         if (targetEnd != std::string_view::npos) protocol = rest.substr(targetEnd + 1);
       }
       if (!excludeList_.empty() && IsExcluded(target)) return false;
-      if (target == "/") {
-        rootTarget_.clear();
-        rootTarget_ += '/';
-        rootTarget_ += DefaultPage;
-        request.Url = UrlPool.Intern(rootTarget_);
-      } else {
-        request.Url = UrlPool.Intern(target);
-      }
+      split.Url.Text = target == "/" ? rootTarget : target;
       if (protocol == "HTTP/1.0")
         request.Protocol = 1;
       else if (protocol == "HTTP/1.1")
@@ -231,7 +249,7 @@ bool TLogAnalyzer::ParseLine(char* line, size_t length) {
   {
     std::string_view referrer = Slice(line, start, end);
     if (!referrer.empty() && referrer[0] == 'F' && referrer.size() >= 6) referrer.remove_prefix(5);
-    if (referrer.empty() || referrer[0] != '-') request.Referrer = ReferrerPool.Intern(referrer);
+    if (referrer.empty() || referrer[0] != '-') split.Referrer.Text = referrer;
   }
   cursor = SkipBlanks(line, length, end + 1);
 
@@ -242,7 +260,7 @@ bool TLogAnalyzer::ParseLine(char* line, size_t length) {
   if (FormatCode == kFormatW3C)
     for (size_t i = start; i < end; ++i)
       if (line[i] == '+') line[i] = ' ';
-  request.Agent = AgentPool.Intern(Slice(line, start, end));
+  split.Agent.Text = Slice(line, start, end);
   return true;
 }
 

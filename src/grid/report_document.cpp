@@ -82,7 +82,7 @@ void TReportDocument::EndExport() {
   if (mode_ == kExportHtml) {
     AppendHtmlFileEnd(htmlText_, creditAddress_);
     WriteFile(htmlText_);
-    if (std::fclose(file_.release()) != 0) FileError("write", partialPath_);
+    if (std::fclose(file_.release()) != 0) FileError("write", path_);
     if (std::rename(partialPath_.c_str(), path_.c_str()) != 0) FileError("replace", path_);
     partialPath_.clear();
   } else if (mode_ == kExportRtf) {
