@@ -146,11 +146,14 @@ class TLogAnalyzer {
   const std::string DataDir;  // with a trailing separator
   TClassificationTables Tables{DataDir};
 
-  // Search-engine matches of the pooled referrers (kept by the report builders; emptied by Reset).
-  struct TSearchMatches {
-    uint32_t Version = 0;
-    std::vector<int> Engines;  // by the referrer's dense pool number; -2 not matched yet
-  } SearchMatches;
+  // Table matches of pooled texts, kept by the report builders while the store and the table stay
+  // the same (emptied by Reset; see PoolMatch in core/reports/pool_memo.h).
+  struct TPoolMatches {
+    uint32_t Version = 0;     // the table's version the values belong to
+    std::vector<int> Values;  // by the text's dense pool number; -2 not matched yet
+  };
+  TPoolMatches SearchMatches;  // the search engine of each referrer
+  TPoolMatches TargetMatches;  // the target of each URL
 
   // Load totals.
   double FirstTime = 100000.0;

@@ -1,5 +1,7 @@
 #include "core/classification_tables.h"
 
+#include <algorithm>
+
 #include <cctype>
 #include <utility>
 
@@ -158,14 +160,18 @@ void TClassificationTables::LoadWebPageExts() {
 }
 
 void TClassificationTables::LoadTargets(const std::string& targetsMemo) {
-  Targets.clear();
+  std::vector<TTargetData> targets;
   for (std::string& line : SplitAll(targetsMemo, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     if (line.empty()) continue;
     const int16_t hash = Hash16(line);
     const bool hasSlash = line.find('/') != std::string::npos;
-    Targets.push_back({std::move(line), hash, hasSlash});
+    targets.push_back({std::move(line), hash, hasSlash});
   }
+  // Other targets invalidate what was matched with the old ones.
+  const auto samePath = [](const TTargetData& a, const TTargetData& b) { return a.Path == b.Path; };
+  if (!std::equal(targets.begin(), targets.end(), Targets.begin(), Targets.end(), samePath)) ++TargetsVersion;
+  Targets = std::move(targets);
 }
 
 int TClassificationTables::FindSpider(std::string_view agent) const { return FindContained(Spiders, agent); }

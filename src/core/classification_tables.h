@@ -79,6 +79,7 @@ class TClassificationTables {
   std::vector<TOperatingSystem> OperatingSystems;
   std::vector<TOperatingSystem> TopDomains;
   std::vector<TTargetData> Targets;
+  uint32_t TargetsVersion = 0;  // changes whenever a load brings other targets
 
  private:
   struct TExtension {

@@ -11,8 +11,7 @@
 
 namespace tarnbeck {
 
-TLineReader::TLineReader(const std::string& path, size_t bufferSize)
-    : path_(path), buffer_(bufferSize < 4 * kMaxLine ? 4 * kMaxLine : bufferSize) {
+TLineReader::TLineReader(const std::string& path, size_t bufferSize) : path_(path) {
   fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat info {};
   if (fd_ < 0 || ::fstat(fd_, &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -22,6 +21,9 @@ TLineReader::TLineReader(const std::string& path, size_t bufferSize)
     throw TarnbeckError("Cannot open file \"" + path + "\". " + std::strerror(error));
   }
   fileSize_ = static_cast<uint64_t>(info.st_size);
+  // A small file (a table) gets a buffer of its own size, never less than four of the longest lines.
+  const uint64_t fits = fileSize_ + 1 < bufferSize ? fileSize_ + 1 : bufferSize;
+  buffer_.resize(fits < 4 * kMaxLine ? 4 * kMaxLine : static_cast<size_t>(fits));
 }
 
 TLineReader::~TLineReader() {

@@ -21,6 +21,7 @@ void TLogAnalyzer::Reset() {
   UrlPool.Clear();
   ReferrerPool.Clear();
   SearchMatches = {};
+  TargetMatches = {};
   UserPool.Clear();
   AgentPool.Clear();
   FirstTime = 100000.0;

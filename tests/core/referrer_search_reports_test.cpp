@@ -90,6 +90,12 @@ TEST_F(ReferrerAndSearch, SearchReportsCountEnginesPhrasesAndTargets) {
   EXPECT_EQ(rows, (std::set<std::string>{"log|1|25.00%|0", "analyzer!|1|25.00%|1", "web |1|25.00%|0",
                                          "log analyzer|1|25.00%|1"}))
       << "targets go to the keyword counted last, also after a search with an empty phrase";
+
+  // Matches made with the old target list are not reused for a new one.
+  analyzer.Tables.LoadTargets("/x.html");
+  Run("actSearchEngineEngine");
+  EXPECT_EQ(Row(0), "Google|2|66.67%|2") << "both Google visits start at x.html";
+  EXPECT_EQ(Row(1), "Bing|1|33.33%|1");
 }
 
 TEST_F(ReferrerAndSearch, SpiderOccasionsAreVisits) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/analyze_log.h"
 #include "core/hash_string_list.h"
 
 namespace tarnbeck {
@@ -36,6 +37,29 @@ class TPoolMemo {
 template <typename Value, typename Compute>
 TPoolMemo<Value, Compute> MakePoolMemo(const THashStringList& pool, Compute compute) {
   return TPoolMemo<Value, Compute>(pool, compute);
+}
+
+// The match of a pooled text kept in matches for the table of that version: worked out by
+// compute(text) the first time, so that every report after the first reuses it.
+template <typename Compute>
+int PoolMatch(TLogAnalyzer::TPoolMatches& matches, uint32_t version, const THashStringList& pool, int32_t index,
+              Compute compute) {
+  constexpr int kNotMatched = -2;
+  if (matches.Version != version) {
+    matches.Values.clear();
+    matches.Version = version;
+  }
+  if (matches.Values.size() < pool.DenseCount()) matches.Values.resize(pool.DenseCount(), kNotMatched);
+  int& value = matches.Values[pool.DenseId(index)];
+  if (value == kNotMatched) value = compute(pool.Get(index));
+  return value;
+}
+
+// The target a pooled URL names, or -1 (FindTarget with the tables' current targets).
+inline int TargetOfUrl(TLogAnalyzer& analyzer, int32_t url) {
+  TClassificationTables& tables = analyzer.Tables;
+  return PoolMatch(analyzer.TargetMatches, tables.TargetsVersion, analyzer.UrlPool, url,
+                   [&tables](std::string_view text) { return tables.FindTarget(text); });
 }
 
 }  // namespace tarnbeck

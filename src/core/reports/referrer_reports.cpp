@@ -33,19 +33,18 @@ auto CountedReferrer(TLogAnalyzer& analyzer, bool excludeSearch) {
 
 // The referrers' places in text order, by dense pool number, for sorting by text with
 // number comparisons; equal texts share a place.
-std::vector<uint32_t> TextOrder(const THashStringList& pool, std::vector<int32_t> referrers) {
-  std::sort(referrers.begin(), referrers.end(), [&pool](int32_t a, int32_t b) { return pool.Get(a) < pool.Get(b); });
+std::vector<uint32_t> TextOrder(const THashStringList& pool, const std::vector<int32_t>& referrers) {
+  std::vector<std::pair<std::string_view, int32_t>> texts;
+  texts.reserve(referrers.size());
+  for (const int32_t referrer : referrers) texts.emplace_back(pool.Get(referrer), referrer);
+  std::sort(texts.begin(), texts.end());
   std::vector<uint32_t> place(pool.DenseCount(), 0);
   uint32_t current = 0;
-  for (size_t i = 0; i < referrers.size(); ++i) {
-    if (i > 0 && pool.Get(referrers[i]) != pool.Get(referrers[i - 1])) ++current;
-    place[pool.DenseId(referrers[i])] = current;
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (i > 0 && texts[i].first != texts[i - 1].first) ++current;
+    place[pool.DenseId(texts[i].second)] = current;
   }
   return place;
-}
-
-auto TargetOf(const TLogAnalyzer& analyzer) {
-  return MakePoolMemo<int>(analyzer.UrlPool, [&analyzer](std::string_view url) { return analyzer.Tables.FindTarget(url); });
 }
 
 // The referral walk: per visit one entry, made at its first counted referral; onTarget sees every
@@ -54,7 +53,6 @@ std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
                                      const std::function<void(size_t entryRequest, int target)>& onTarget) {
   analyzer.Tables.LoadSearchEngines();
   auto counted = CountedReferrer(analyzer, excludeSearch);
-  auto targetOf = TargetOf(analyzer);
   const TLogRequestArray& requests = analyzer.Requests;
   std::vector<TReferral> entries;
   for (size_t i = 0; i < requests.size();) {
@@ -73,7 +71,7 @@ std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
         ++entries.back().Hits;
       }
       if (!hasEntry || request.Status == 206) continue;
-      const int target = targetOf(request.Url);
+      const int target = TargetOfUrl(analyzer, request.Url);
       if (target < 0) continue;
       ++entries.back().Targets;
       if (onTarget) onTarget(entries.back().Request, target);
@@ -87,7 +85,7 @@ std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
     const int32_t referrer = requests[entry.Request].Referrer;
     if (!std::exchange(seen[analyzer.ReferrerPool.DenseId(referrer)], 1)) referrers.push_back(referrer);
   }
-  const std::vector<uint32_t> place = TextOrder(analyzer.ReferrerPool, std::move(referrers));
+  const std::vector<uint32_t> place = TextOrder(analyzer.ReferrerPool, referrers);
   const auto placeOf = [&](const TReferral& entry) {
     return place[analyzer.ReferrerPool.DenseId(requests[entry.Request].Referrer)];
   };
@@ -207,11 +205,10 @@ void BuildPageReferring(TLogAnalyzer& analyzer, TVrTree& grid, bool excludeSearc
 void BuildTargetReferring(TLogAnalyzer& analyzer, TVrTree& grid) {
   analyzer.Tables.LoadTargets(analyzer.ReportTargets);
   auto external = CountedReferrer(analyzer, false);
-  auto targetOf = TargetOf(analyzer);
   TReferrerGroups targets;
   for (const TLogRequest& request : analyzer.Requests) {
     if (request.Referrer == 0 || !external(request.Referrer)) continue;
-    const int target = targetOf(request.Url);
+    const int target = TargetOfUrl(analyzer, request.Url);
     if (target >= 0) targets.Count(target, request.Referrer);
   }
   for (size_t i = 0; i < analyzer.Tables.Targets.size(); ++i) {

@@ -3,12 +3,12 @@
 #include "core/analyze_log.h"
 #include "core/diverse.h"
 #include "core/hash_string_list.h"
+#include "core/reports/pool_memo.h"
 
 namespace tarnbeck {
 namespace {
 
 constexpr size_t kMaxPhrase = 1024;
-constexpr int kUnknownEngine = -2;
 
 int HexValue(char c) {
   c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -60,15 +60,9 @@ int FindSearchEngine(const std::vector<TSearchEngine>& engines, std::string_view
 
 int SearchEngineOfReferrer(TLogAnalyzer& analyzer, int32_t referrer) {
   if (referrer == 0) return -1;
-  TLogAnalyzer::TSearchMatches& matches = analyzer.SearchMatches;
-  if (matches.Version != analyzer.Tables.SearchEnginesVersion || matches.Engines.size() < analyzer.ReferrerPool.DenseCount()) {
-    if (matches.Version != analyzer.Tables.SearchEnginesVersion) matches.Engines.clear();
-    matches.Engines.resize(analyzer.ReferrerPool.DenseCount(), kUnknownEngine);
-    matches.Version = analyzer.Tables.SearchEnginesVersion;
-  }
-  int& engine = matches.Engines[analyzer.ReferrerPool.DenseId(referrer)];
-  if (engine == kUnknownEngine) engine = FindSearchEngine(analyzer.Tables.SearchEngines, analyzer.ReferrerPool.Get(referrer));
-  return engine;
+  const std::vector<TSearchEngine>& engines = analyzer.Tables.SearchEngines;
+  return PoolMatch(analyzer.SearchMatches, analyzer.Tables.SearchEnginesVersion, analyzer.ReferrerPool, referrer,
+                   [&engines](std::string_view text) { return FindSearchEngine(engines, text); });
 }
 
 std::string ExtractSearchPhrase(const TSearchEngine& engine, std::string_view referrer) {

@@ -46,8 +46,6 @@ class THitList {
 void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
   TClassificationTables& tables = analyzer.Tables;
   tables.LoadSearchEngines();
-  auto isTarget = MakePoolMemo<uint8_t>(
-      analyzer.UrlPool, [&tables](std::string_view url) -> uint8_t { return tables.FindTarget(url) >= 0; });
 
   THitList hits;
   // The texts a referrer counts are worked out at its first occurrence; later ones count the same
@@ -82,7 +80,7 @@ void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode 
         }
       }
     }
-    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && isTarget(request.Url))
+    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && TargetOfUrl(analyzer, request.Url) >= 0)
       hits.AddTarget();
   }
 
