@@ -115,6 +115,9 @@ class TLogAnalyzer {
   void SplitLine(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const;
   // Pools the texts into the store's scratch slot; returns split.Accepted.
   bool PoolSplitLine(const TSplitLine& split);
+  // Reads ahead the pool memory a coming PoolSplitLine of the line will need: stage 0 the
+  // buckets, stage 1 (later) the texts.
+  void PrefetchSplitLine(const TSplitLine& split, int stage) const;
   double ParseLogDate(std::string_view field) const;
   void ReadW3CHeader(const std::string& path);
   std::string RebuildW3CLine(std::string_view line) const;

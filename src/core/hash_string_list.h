@@ -26,6 +26,10 @@ class THashStringList {
   // The same, with the text's Hash worked out beforehand (perhaps on another thread).
   int32_t Intern(std::string_view text, uint32_t hash);
   static uint32_t Hash(std::string_view text);
+  // Hints for a coming Intern of a text with that hash, to have its memory read ahead: first the
+  // bucket, then (some time later, once the bucket is in the cache) the text the bucket holds.
+  void PrefetchBucket(uint32_t hash) const { __builtin_prefetch(&buckets_[hash & (buckets_.size() - 1)]); }
+  void PrefetchText(uint32_t hash) const { __builtin_prefetch(buckets_[hash & (buckets_.size() - 1)].Value.Data); }
   // The text behind an index; the view stays valid (and NUL-terminated) until Clear.
   std::string_view Get(int32_t index) const;
   // Replaces the text behind a non-zero index; the entry keeps its home slot.

@@ -11,6 +11,7 @@ namespace {
 
 constexpr int kProgressSteps = 25;
 constexpr uint64_t kTailBytes = 8000;
+constexpr size_t kPrefetchLines = 4;
 
 }  // namespace
 
@@ -151,7 +152,11 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode) {
   rootTarget_.assign("/").append(DefaultPage);
   TLineSplitter splitter(*this, reader, rootTarget_);
   while (const TSplitBatch* batch = splitter.Next()) {
-    for (size_t i = 0; i < batch->Lines.size(); ++i) {
+    const size_t count = batch->Lines.size();
+    for (size_t i = 0; i < count; ++i) {
+      // The pools' memory for lines a little ahead is read while this one is pooled.
+      if (i + 2 * kPrefetchLines < count) PrefetchSplitLine(batch->Lines[i + 2 * kPrefetchLines], 0);
+      if (i + kPrefetchLines < count) PrefetchSplitLine(batch->Lines[i + kPrefetchLines], 1);
       if (batch->Ends[i] > nextMark && bar < kProgressSteps) {
         nextMark += step;
         if (progress_ != nullptr) progress_->SetPosition(++bar);

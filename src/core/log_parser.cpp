@@ -153,6 +153,18 @@ bool TLogAnalyzer::PoolSplitLine(const TSplitLine& split) {
   return split.Accepted;
 }
 
+void TLogAnalyzer::PrefetchSplitLine(const TSplitLine& split, int stage) const {
+  const std::pair<const THashStringList*, const TSplitText*> texts[] = {
+      {&HostPool, &split.Host}, {&UrlPool, &split.Url}, {&ReferrerPool, &split.Referrer}, {&AgentPool, &split.Agent}};
+  for (const auto& [pool, text] : texts) {
+    if (text->Text.empty()) continue;
+    if (stage == 0)
+      pool->PrefetchBucket(text->Hash);
+    else
+      pool->PrefetchText(text->Hash);
+  }
+}
+
 void TLogAnalyzer::SplitLine(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const {
   split = TSplitLine{};
   split.Accepted = SplitFields(line, length, rootTarget, split);
