@@ -6,12 +6,12 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <vector>
 
+#include "base/background_writer.h"
 #include "base/error.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
@@ -28,6 +28,10 @@ struct GzCloser {
   void operator()(gzFile file) const { gzclose(file); }
 };
 
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
 }  // namespace
 
 std::string DecompressedName(const std::string& dataDir, const std::string& gzipPath) {
@@ -39,21 +43,28 @@ void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) 
   std::unique_ptr<gzFile_s, GzCloser> in(gzopen(gzipPath.c_str(), "rb"));
   if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
   gzbuffer(in.get(), kGzipInputBuffer);
-  std::ofstream out(targetPath, std::ios::binary | std::ios::trunc);
+  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(targetPath.c_str(), "wb"));
   if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
-  // Reads this large let zlib inflate straight into the buffer, without a copy.
-  std::vector<char> buffer(kGzipRead);
+  const auto writeError = [&targetPath] {
+    return TarnbeckError("Cannot write file " + Quoted(targetPath) + ". " + std::strerror(errno));
+  };
+  // Inflating and writing go on side by side; reads this large let zlib inflate straight into the
+  // piece, without a copy.
+  TBackgroundWriter writer(out.get());
+  std::string piece;
   for (;;) {
-    const int n = gzread(in.get(), buffer.data(), static_cast<unsigned>(buffer.size()));
+    piece.resize(kGzipRead);
+    const int n = gzread(in.get(), piece.data(), static_cast<unsigned>(piece.size()));
     if (n < 0) {
       int code = 0;
       const char* message = gzerror(in.get(), &code);
       throw TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". " + (message != nullptr ? message : ""));
     }
     if (n == 0) break;
-    out.write(buffer.data(), n);
+    piece.resize(static_cast<size_t>(n));
+    if (!writer.Write(piece)) throw writeError();
   }
-  if (!out.flush()) throw TarnbeckError("Cannot write file " + Quoted(targetPath) + ".");
+  if (!writer.Finish() || std::fclose(out.release()) != 0) throw writeError();
   // A stream that ends early is only reported when the file is closed.
   if (gzclose(in.release()) != Z_OK)
     throw TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". The compressed data is cut short.");
