@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -201,15 +202,19 @@ class TLogAnalyzer {
   void EnsureCapacity(int32_t capacity);
   void ClearVisitTrackers();
   void CompactExpiries();
+  void ExpireTracker(const TExpiry& expiry);
 
   TW3CFieldMap w3cMap_;
   std::string w3cLine_;     // reused buffer of the rebuilt W3C line
   std::string rootTarget_;  // reused buffer of "/" plus the default page
   std::vector<TExcludeEntry> excludeList_;
-  // Visit trackers, found by the host's dense pool number; expiries form a min-heap on last time
-  // (stale entries are skipped), so a purge only touches trackers that really expire.
+  // Visit trackers, found by the host's dense pool number. Each move of a tracker leaves an expiry
+  // entry: in time order while the log runs forward, in a min-heap for the few lines out of order.
+  // A purge takes the expired entries of both (stale ones are skipped), so it only touches
+  // trackers that really expire.
   std::vector<TVisitTracker> trackers_;
-  std::vector<TExpiry> expiries_;
+  std::deque<TExpiry> expiries_;
+  std::vector<TExpiry> lateExpiries_;
   size_t activeTrackers_ = 0;
   std::atomic<bool> cancelled_{false};
   TProgressSink* progress_ = nullptr;
