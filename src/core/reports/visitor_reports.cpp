@@ -75,16 +75,21 @@ struct PathHash {
 void BuildTopDomainReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   TClassificationTables& tables = analyzer.Tables;
   tables.LoadTopDomains();
-  std::vector<THitsAndUsers> counts(tables.TopDomains.size());
-  TUserTracker users;
-  for (const TLogRequest& request : analyzer.Requests) {
-    const std::string_view host = analyzer.HostPool.Get(request.Host);
+  // The row of each distinct host, or -1 for a host that is no name.
+  auto rowOf = MakePoolMemo<int>(analyzer.HostPool, [&tables](std::string_view host) {
     const size_t dot = host.rfind('.');
     // Only host names count: a dot that is not the last character, not followed by a digit.
     if (dot == std::string_view::npos || dot + 1 == host.size() || std::isdigit(static_cast<unsigned char>(host[dot + 1])))
-      continue;
+      return -1;
     const int found = tables.FindTopDomain(LowerCase(host.substr(dot + 1)));
-    THitsAndUsers& count = counts[static_cast<size_t>(found < 0 ? 0 : found)];
+    return found < 0 ? 0 : found;
+  });
+  std::vector<THitsAndUsers> counts(tables.TopDomains.size());
+  TUserTracker users;
+  for (const TLogRequest& request : analyzer.Requests) {
+    const int row = rowOf(request.Host);
+    if (row < 0) continue;
+    THitsAndUsers& count = counts[static_cast<size_t>(row)];
     ++count.Hits;
     if (users.NewUser(request.Visit)) ++count.Users;
   }
@@ -104,12 +109,16 @@ void BuildDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   int32_t tracker = -1;
   constexpr size_t kNone = static_cast<size_t>(-1);
   size_t current = kNone;
+  // Whether a host is a name rather than an address, decided once per distinct host.
+  auto isName = MakePoolMemo<uint8_t>(analyzer.HostPool, [](std::string_view host) -> uint8_t {
+    return host.empty() || host[0] < '1' || host[0] > '9';
+  });
   for (const TLogRequest& request : analyzer.Requests) {
     if (request.Visit != tracker) {
-      const std::string_view host = analyzer.HostPool.Get(request.Host);
       current = kNone;
       // An address leaves the tracker as it is: the visit's requests are examined again and skipped.
-      if (host.empty() || host[0] < '1' || host[0] > '9') {
+      if (isName(request.Host)) {
+        const std::string_view host = analyzer.HostPool.Get(request.Host);
         tracker = request.Visit;
         const int secondLast = CharPosNthFromEnd('.', 2, host);
         const std::string domain(secondLast > 0 ? host.substr(static_cast<size_t>(secondLast)) : host);
