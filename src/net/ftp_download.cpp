@@ -28,7 +28,8 @@ class TFtpDownload {
     observer_.Bytes("");
     SetStatus("Connecting to: " + site_);
     observer_.Progress(0, 0);
-    // "%2F" keeps the folder absolute: libcurl changes to it in one CWD.
+    // The folder starts with "/", so the URL holds "//": the path stays absolute and libcurl changes
+    // to the folder in one CWD.
     CURL* curl = transfer_.Handle();
     const std::string url = "ftp://" + site_ + "/" + PercentEncodePath(folder + name);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
