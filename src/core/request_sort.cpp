@@ -9,6 +9,24 @@ namespace {
 
 bool ByTime(const TLogRequest& a, const TLogRequest& b) { return a.Time < b.Time; }
 
+// Puts into each position, first to last, the record that belongs there: source[i] is where
+// position i's record was at the start. A record found at a position already filled was moved
+// away when that position was filled, to the place noted in source then; that chain ends at its
+// current place. Record reads are independent of each other, so those of coming positions are
+// asked for ahead: the cycles of a permutation over the whole store would wait on memory at each
+// step.
+void PermuteInPlace(TLogRequestArray& requests, std::vector<uint32_t>& source) {
+  constexpr size_t kAhead = 8;
+  const size_t count = requests.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (i + kAhead < count) __builtin_prefetch(&requests[source[i + kAhead]]);
+    size_t from = source[i];
+    while (from < i) from = source[from];
+    if (from != i) std::swap(requests[i], requests[from]);
+    source[i] = static_cast<uint32_t>(from);
+  }
+}
+
 }  // namespace
 
 void TLogAnalyzer::SortRequests(int first, int last, int key) {
@@ -48,23 +66,16 @@ void TLogAnalyzer::FinishLoad() {
   const size_t count = Requests.size();
   if (count == 0) return;
 
-  std::vector<uint32_t> target(count);
   {
+    std::vector<uint32_t> source(count);
     int32_t maxVisit = 0;
     for (const TLogRequest& request : Requests) maxVisit = std::max(maxVisit, request.Visit);
     std::vector<uint32_t> start(static_cast<size_t>(maxVisit) + 2, 0);
     for (const TLogRequest& request : Requests) ++start[static_cast<size_t>(request.Visit) + 1];
     for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-    for (size_t i = 0; i < count; ++i) target[i] = start[static_cast<size_t>(Requests[i].Visit)]++;
+    for (size_t i = 0; i < count; ++i) source[start[static_cast<size_t>(Requests[i].Visit)]++] = static_cast<uint32_t>(i);
+    PermuteInPlace(Requests, source);
   }
-  for (size_t i = 0; i < count; ++i) {
-    while (target[i] != i) {
-      const uint32_t j = target[i];
-      std::swap(Requests[i], Requests[j]);
-      std::swap(target[i], target[j]);
-    }
-  }
-  target = {};
 
   for (size_t begin = 0; begin < count;) {
     size_t end = begin + 1;
