@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/error.h"
@@ -56,6 +58,37 @@ TEST_F(LogLoader, StoreIsOrderedByVisitThenTime) {
     }
   }
   EXPECT_EQ(SpanToMs(analyzer.FirstTime), SpanToMs(At(2000, 10, 10, 9, 59)));
+}
+
+// Many interleaved visits, some lines out of time order and some at the same time: the store ends
+// ordered by visit, then time, and equal keys keep the order they were loaded in.
+TEST_F(LogLoader, LargeStoreIsOrderedStably) {
+  constexpr size_t kCount = 50000;
+  analyzer.Requests.Resize(kCount);
+  uint32_t seed = 12345;
+  const auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % range;
+  };
+  for (size_t i = 0; i < kCount; ++i) {
+    TLogRequest& request = analyzer.Requests[i];
+    request.Visit = static_cast<int32_t>(next(3000));
+    request.Time = 1000 + static_cast<double>(i / 4) - static_cast<double>(next(8));  // ties and reversals
+    request.Bytes = static_cast<int32_t>(i);                                           // the load order
+  }
+  analyzer.RequestCount = static_cast<int32_t>(kCount);
+  analyzer.FinishLoad();
+  ASSERT_EQ(analyzer.Requests.size(), kCount);
+  std::vector<bool> seen(kCount, false);
+  for (size_t i = 0; i < kCount; ++i) {
+    const TLogRequest& request = analyzer.Requests[i];
+    seen[static_cast<size_t>(request.Bytes)] = true;
+    if (i == 0) continue;
+    const TLogRequest& before = analyzer.Requests[i - 1];
+    const auto key = [](const TLogRequest& r) { return std::make_tuple(r.Visit, r.Time, r.Bytes); };
+    ASSERT_LT(key(before), key(request)) << "position " << i;
+  }
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), true), static_cast<long>(kCount)) << "every record once";
 }
 
 TEST_F(LogLoader, SmallStoreIsStillOrderedByTimeWithinAVisit) {
