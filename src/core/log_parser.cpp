@@ -269,9 +269,8 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
   if (cursor >= length) return true;
   start = cursor + 1;
   end = FindFrom(line, length, start, '"');
-  if (FormatCode == kFormatW3C)
-    for (size_t i = start; i < end; ++i)
-      if (line[i] == '+') line[i] = ' ';
+  if (FormatCode == kFormatW3C)  // written without a branch, so that the loop runs a vector at a time
+    for (size_t i = start; i < end; ++i) line[i] = line[i] == '+' ? ' ' : line[i];
   split.Agent.Text = Slice(line, start, end);
   return true;
 }
