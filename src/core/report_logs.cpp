@@ -13,6 +13,7 @@
 
 #include "base/background_writer.h"
 #include "base/error.h"
+#include "base/file_handle.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
 
@@ -28,10 +29,6 @@ struct GzCloser {
   void operator()(gzFile file) const { gzclose(file); }
 };
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 }  // namespace
 
 std::string DecompressedName(const std::string& dataDir, const std::string& gzipPath) {
@@ -43,7 +40,7 @@ void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) 
   std::unique_ptr<gzFile_s, GzCloser> in(gzopen(gzipPath.c_str(), "rb"));
   if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
   gzbuffer(in.get(), kGzipInputBuffer);
-  std::unique_ptr<std::FILE, FileCloser> out(std::fopen(targetPath.c_str(), "wb"));
+  TFileHandle out(std::fopen(targetPath.c_str(), "wb"));
   if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
   const auto writeError = [&targetPath] {
     return TarnbeckError("Cannot write file " + Quoted(targetPath) + ". " + std::strerror(errno));

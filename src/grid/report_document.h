@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_handle.h"
 #include "base/locale.h"
 #include "grid/vr_tree.h"
 #include "grid/xls_write.h"
@@ -63,10 +64,6 @@ class TReportDocument {
   std::function<void(const std::string& text)> OnStatus;
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   void WriteFile(std::string_view bytes);
   void Status(const std::string& text);
 
@@ -76,7 +73,7 @@ class TReportDocument {
   std::string viewHtml_;
   std::string htmlText_;     // one report's HTML before it goes to the file
   std::string partialPath_;  // the HTML file while the export runs
-  std::unique_ptr<std::FILE, FileCloser> file_;  // the HTML or RTF file
+  TFileHandle file_;  // the HTML or RTF file
   std::unique_ptr<TXLSWrite> workbook_;
   int reportsWritten_ = 0;
 };

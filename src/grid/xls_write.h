@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/file_handle.h"
 #include "base/locale.h"
 #include "grid/xls_format.h"
 
@@ -103,10 +104,6 @@ class TCustomXLSWrite {
   int MaxRecordData() const;
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
   std::vector<uint8_t>& BeginRecord();
   // Passes the record through OnWriteData, checks its length and appends it to target.
   void EndRecord(uint16_t id, std::vector<uint8_t>& target);
@@ -134,7 +131,7 @@ class TCustomXLSWrite {
 
   TXLSVersion version_ = xls50;
   int reservedExtnamesSize_ = 256;
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  TFileHandle file_;
   std::vector<uint8_t> stream_;  // the record stream, written out by CloseFile
   std::vector<uint8_t> record_;  // the one record buffer
   std::vector<std::string> sheetNames_;

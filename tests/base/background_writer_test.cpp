@@ -3,21 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <memory>
 
+#include "base/file_handle.h"
 #include "test_support.h"
 
 namespace tarnbeck {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-
 TEST(BackgroundWriter, WritesEveryPieceInOrder) {
   test::TTempDir dir;
   const std::string path = dir.Path("out.txt");
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  TFileHandle file(std::fopen(path.c_str(), "wb"));
   ASSERT_TRUE(file);
   std::string expected;
   {
@@ -38,7 +34,7 @@ TEST(BackgroundWriter, WritesEveryPieceInOrder) {
 }
 
 TEST(BackgroundWriter, AFailedWriteIsReported) {
-  std::unique_ptr<std::FILE, FileCloser> full(std::fopen("/dev/full", "wb"));
+  TFileHandle full(std::fopen("/dev/full", "wb"));
   if (!full) GTEST_SKIP() << "no /dev/full here";
   std::setvbuf(full.get(), nullptr, _IONBF, 0);
   TBackgroundWriter writer(full.get());
