@@ -80,15 +80,16 @@ int32_t THashStringList::Intern(std::string_view text, uint32_t hash) {
 
   // A new string: the rules decide where it goes.
   const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
+  const Text copy = Copy(text);
   int32_t index;
   if (k != 0 && home_[k].Data == nullptr) {
-    home_[k] = Copy(text);
+    home_[k] = copy;
     index = k;
   } else {
-    overflow_.push_back({Copy(text), k});
+    overflow_.push_back({copy, k});
     index = -static_cast<int32_t>(overflow_.size());
   }
-  buckets_[slot] = {hash, index, Text{TextOf(index).data()}};
+  buckets_[slot] = {hash, index, copy};
   if (++bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
   return index;
 }
@@ -104,8 +105,8 @@ std::string_view THashStringList::Get(int32_t index) const {
   return overflow_[p].Value.View();
 }
 
-std::string_view THashStringList::TextOf(int32_t index) const {
-  return index > 0 ? home_[index].View() : overflow_[static_cast<size_t>(-(index + 1))].Value.View();
+THashStringList::Text THashStringList::EntryText(int32_t index) const {
+  return index > 0 ? home_[index] : overflow_[static_cast<size_t>(-(index + 1))].Value;
 }
 
 int32_t THashStringList::HomeOf(int32_t index) const {
@@ -179,7 +180,7 @@ void THashStringList::IndexSet(std::string_view text, int32_t index) {
   const uint32_t hash = Hash(text);
   Bucket& bucket = buckets_[FindBucket(text, hash)];
   if (bucket.Index == 0) ++bucketsUsed_;
-  bucket = {hash, index, Text{TextOf(index).data()}};
+  bucket = {hash, index, EntryText(index)};
   if (bucketsUsed_ * 2 > buckets_.size()) GrowIndex();
 }
 

@@ -76,7 +76,7 @@ class THashStringList {
   Text Copy(std::string_view text);
   int32_t FindByRules(std::string_view text) const;
   int32_t HomeOf(int32_t index) const;
-  std::string_view TextOf(int32_t index) const;  // a non-zero index known to be valid
+  Text EntryText(int32_t index) const;  // a non-zero index known to be valid
   size_t FindBucket(std::string_view text, uint32_t hash) const;
   void IndexSet(std::string_view text, int32_t index);
   void IndexErase(std::string_view text);

@@ -80,7 +80,7 @@ void TLineSplitter::ReadAll() {
       batch = HandOver(std::move(batch));
       if (!batch) return;
     }
-    if (batch->Text.capacity() < std::max(kBatchBytes, length)) batch->Text.reserve(std::max(kBatchBytes, length));
+    if (batch->Lines.empty()) batch->Text.reserve(std::max(kBatchBytes, length));
     const size_t at = batch->Text.size();
     batch->Text.append(line, length);
     analyzer_.SplitLine(batch->Text.data() + at, length, rootTarget_, batch->Lines.emplace_back());

@@ -52,12 +52,8 @@ void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captio
     case kExportView: viewHtml_ = HtmlViewDocument(grid, captionLine); return;
     case kExportHtml:
       Status("Writing " + captionLine + "...");
-      AppendHtmlFileReport(htmlText_, grid, captionLine, [this](std::string& html) {
-        WriteFile(html);
-        html.clear();
-      });
-      WriteFile(htmlText_);
-      htmlText_.clear();
+      AppendHtmlFileReport(htmlText_, grid, captionLine, [this](std::string& html) { WriteHtml(html); });
+      WriteHtml(htmlText_);
       break;
     case kExportRtf:
       Status("Writing " + captionLine + "...");
@@ -81,7 +77,7 @@ void TReportDocument::EndExport() {
   Status("");
   if (mode_ == kExportHtml) {
     AppendHtmlFileEnd(htmlText_, creditAddress_);
-    WriteFile(htmlText_);
+    WriteHtml(htmlText_);
     if (std::fclose(file_.release()) != 0) FileError("write", path_);
     if (std::rename(partialPath_.c_str(), path_.c_str()) != 0) FileError("replace", path_);
     partialPath_.clear();
@@ -106,6 +102,11 @@ void TReportDocument::AbortExport() {
 
 void TReportDocument::WriteFile(std::string_view bytes) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) FileError("write", path_);
+}
+
+void TReportDocument::WriteHtml(std::string& html) {
+  WriteFile(html);
+  html.clear();
 }
 
 void TReportDocument::Status(const std::string& text) {

@@ -65,6 +65,8 @@ class TReportDocument {
 
  private:
   void WriteFile(std::string_view bytes);
+  // Writes the HTML text to the file and empties it.
+  void WriteHtml(std::string& html);
   void Status(const std::string& text);
 
   std::string creditAddress_;
