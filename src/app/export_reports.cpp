@@ -1,6 +1,11 @@
 #include "app/export_reports.h"
 
+#include <optional>
+
+#include "app/reports_ahead.h"
 #include "app/run_report.h"
+#include "base/error.h"
+#include "core/reports/frozen_tables.h"
 
 namespace tarnbeck {
 namespace {
@@ -16,6 +21,17 @@ class TDocumentOutput : public TReportOutput {
  private:
   TReportDocument& document_;
 };
+
+// Freezes the tables so that the reports marked BuildAhead can be built on a second thread. When a
+// table cannot be read, every report runs in its turn, and the one that needs the table fails.
+bool FreezeForBuildingAhead(TLogAnalyzer& analyzer, std::optional<TFrozenTables>& frozen) {
+  try {
+    frozen.emplace(analyzer);
+    return true;
+  } catch (const TarnbeckError&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -44,8 +60,18 @@ void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument
   int count = 0;
   for (const TReportAction* action : actions) count += action->Available() ? 1 : 0;
   document.BeginExport(mode, path, count, frame.Grid.GetLocale());
-  for (const TReportAction* action : actions)
-    if (action->Available()) RunReport(*action, frame, context);
+  std::optional<TFrozenTables> frozen;
+  std::optional<TReportsAhead> ahead;
+  if (FreezeForBuildingAhead(context.Analyzer, frozen)) ahead.emplace(actions, frame.Grid, context);
+  for (size_t i = 0; i < actions.size(); ++i) {
+    if (ahead && ahead->Builds(i)) {
+      ahead->Complete(i, frame);
+    } else if (actions[i]->Available()) {
+      RunReport(*actions[i], frame, context);
+    }
+  }
+  ahead.reset();
+  frozen.reset();
   document.EndExport();
 }
 

@@ -114,6 +114,7 @@ void SetSortedReport(TReportAction& action, void (*build)(TReportFrame&, TReport
 // A time-period report: no sort, users and hits charted.
 void SetPeriodReport(TReportAction& action, void (*build)(TReportFrame&, TReportContext&)) {
   action.Build = build;
+  action.BuildAhead = true;
   action.Chart = TChartFeed::Series;
   action.ChartColumns[0] = 0;
   action.ChartColumns[1] = -1;
@@ -230,6 +231,9 @@ std::vector<TReportAction> MakeCatalog() {
   SetSortedReport(Named(actions, "actError404"), BuildFromStore<const TLogAnalyzer, Build404Report>, 1);
   SetSortedReport(Named(actions, "actError404ref"), BuildFromStore<const TLogAnalyzer, Build404ReferrerReport>, -1);
   SetSortedReport(Named(actions, "actError"), BuildFromStore<const TLogAnalyzer, BuildErrorReport>, 2);
+  for (const char* name : {"actVisitTopDomain", "actVisitBrowser", "actVisitOpSystem", "actRefTarget",
+                           "actSearchEngineEngine", "actSpiders"})
+    Named(actions, name).BuildAhead = true;
   return actions;
 }
 

@@ -5,6 +5,11 @@
 namespace tarnbeck {
 
 void RunReport(const TReportAction& action, TReportFrame& frame, TReportContext& context) {
+  BuildReportRows(action, frame, context);
+  CompleteReport(action, frame);
+}
+
+void BuildReportRows(const TReportAction& action, TReportFrame& frame, TReportContext& context) {
   if (!action.Available()) throw TarnbeckError(std::string("The report \"") + action.Caption + "\" is not available yet.");
   frame.CaptionLine = std::string("  ") + action.Caption;
   // A site tree node's report is titled with the node's path.
@@ -12,8 +17,11 @@ void RunReport(const TReportAction& action, TReportFrame& frame, TReportContext&
   frame.BeginReport(action.ReportCode);
   for (const TReportColumn& column : action.Columns) frame.AddColumn(column.Caption, column.Width, column.Kind);
   action.Build(frame, context);
+  if (action.Framed && action.SortColumn >= 0 && !action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
+}
+
+void CompleteReport(const TReportAction& action, TReportFrame& frame) {
   if (!action.Framed) return;
-  if (action.SortColumn >= 0 && !action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
   frame.FinishReport();
   if (action.SortColumn >= 0 && action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
   if (action.AfterFinish != nullptr) action.AfterFinish(frame);

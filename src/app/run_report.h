@@ -10,4 +10,9 @@ namespace tarnbeck {
 // Throws TarnbeckError for a report that is not available yet.
 void RunReport(const TReportAction& action, TReportFrame& frame, TReportContext& context);
 
+// RunReport in two steps. The first fills the rows (sorted when the written output is); with a
+// frame of its own it may run on another thread. The second writes the report and feeds the chart.
+void BuildReportRows(const TReportAction& action, TReportFrame& frame, TReportContext& context);
+void CompleteReport(const TReportAction& action, TReportFrame& frame);
+
 }  // namespace tarnbeck

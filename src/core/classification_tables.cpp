@@ -94,6 +94,7 @@ bool SameEngines(const std::vector<TSearchEngine>& a, const std::vector<TSearchE
 }  // namespace
 
 void TClassificationTables::LoadSearchEngines() {
+  if (frozen_) return;
   std::vector<TSearchEngine> engines;
   ForEachFileLine(dataDir_ + "SearchEngines.txt", [&](std::string_view line) {
     TSearchEngine engine;
@@ -117,14 +118,17 @@ std::vector<TOperatingSystem> TClassificationTables::LoadAgentTable(const char* 
 }
 
 void TClassificationTables::LoadSpiders() {
+  if (frozen_) return;
   Spiders = LoadAgentTable("Spiders.txt", {{"Unknown", "Unknown"}});
 }
 
 void TClassificationTables::LoadOperatingSystems() {
+  if (frozen_) return;
   OperatingSystems = LoadAgentTable("OperatingSystems.txt", {{"Unknown", "Unknown"}});
 }
 
 void TClassificationTables::LoadUserAgents() {
+  if (frozen_) return;
   // The Netscape rows have no ID: the browser report assigns them itself.
   UserAgents = LoadAgentTable("UserAgents.txt", {{"Unknown", "Unknown"},
                                                  {"Netscape", ""},
@@ -139,6 +143,7 @@ void TClassificationTables::LoadUserAgents() {
 // Lines read "Name",code,who-is server; the name is everything between the first character and the
 // last double quote, so it may hold commas.
 void TClassificationTables::LoadTopDomains() {
+  if (frozen_) return;
   std::vector<TOperatingSystem> rows{{"[Unknown]", "XXXXX", 0, 0, -1}};
   ForEachFileLine(dataDir_ + kTopDomainFile, [&](std::string_view line) {
     std::string_view name;
@@ -153,6 +158,7 @@ void TClassificationTables::LoadTopDomains() {
 }
 
 void TClassificationTables::LoadWebPageExts() {
+  if (frozen_) return;
   std::vector<TExtension> extensions;
   ForEachFileLine(dataDir_ + "WebPageExts.txt",
                   [&](std::string_view line) { extensions.push_back({Hash16(line), std::string(line)}); });
@@ -160,6 +166,7 @@ void TClassificationTables::LoadWebPageExts() {
 }
 
 void TClassificationTables::LoadTargets(const std::string& targetsMemo) {
+  if (frozen_) return;
   std::vector<TTargetData> targets;
   for (std::string& line : SplitAll(targetsMemo, '\n')) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -172,6 +179,18 @@ void TClassificationTables::LoadTargets(const std::string& targetsMemo) {
   const auto samePath = [](const TTargetData& a, const TTargetData& b) { return a.Path == b.Path; };
   if (!std::equal(targets.begin(), targets.end(), Targets.begin(), Targets.end(), samePath)) ++TargetsVersion;
   Targets = std::move(targets);
+}
+
+void TClassificationTables::Freeze(const std::string& targetsMemo) {
+  Thaw();
+  LoadSearchEngines();
+  LoadSpiders();
+  LoadUserAgents();
+  LoadOperatingSystems();
+  LoadTopDomains();
+  LoadWebPageExts();
+  LoadTargets(targetsMemo);
+  frozen_ = true;
 }
 
 int TClassificationTables::FindSpider(std::string_view agent) const { return FindContained(Spiders, agent); }

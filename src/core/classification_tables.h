@@ -61,6 +61,13 @@ class TClassificationTables {
   // The report's target list: one path or file name per line (CR LF or LF).
   void LoadTargets(const std::string& targetsMemo);
 
+  // While frozen the loaders change nothing: reports built on several threads at once then read
+  // one unchanging set of tables. Freeze first loads every table (the targets from targetsMemo);
+  // when a file cannot be read it throws that loader's error and freezes nothing.
+  void Freeze(const std::string& targetsMemo);
+  void Thaw() { frozen_ = false; }
+  bool Frozen() const { return frozen_; }
+
   // The first row whose Id occurs in the agent, or -1. Rows with an empty Id are never found.
   int FindSpider(std::string_view agent) const;
   int FindUserAgent(std::string_view agent) const;
@@ -90,6 +97,7 @@ class TClassificationTables {
   std::vector<TOperatingSystem> LoadAgentTable(const char* fileName, std::vector<TOperatingSystem> rows) const;
 
   std::string dataDir_;  // with a trailing "/"
+  bool frozen_ = false;
   std::vector<TExtension> webPageExts_;
 };
 

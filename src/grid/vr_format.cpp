@@ -8,6 +8,12 @@ namespace tarnbeck {
 
 TVrFormat& TVrFormats::Add() { return *items_.emplace_back(std::make_unique<TVrFormat>()); }
 
+void TVrFormats::CopyFrom(const TVrFormats& other) {
+  if (&other == this) return;
+  items_.clear();
+  for (const auto& format : other.items_) items_.push_back(std::make_unique<TVrFormat>(*format));
+}
+
 TVrFormat& TVrFormats::Items(int index) {
   return const_cast<TVrFormat&>(std::as_const(*this).Items(index));
 }

@@ -48,6 +48,8 @@ class TVrFormats {
   // For painting and display texts: a cell's format, or null for -1 and stale indexes.
   const TVrFormat* Find(int index) const;
   void Clear() { items_.clear(); }
+  // Replaces the list with copies of other's formats.
+  void CopyFrom(const TVrFormats& other);
 
  private:
   // Formats are handed out by reference, so they must not move when the list grows.

@@ -87,6 +87,21 @@ TVrTree::TVrTree() {
   for (int i = 1; i <= 10; ++i) columns_.Add("Col " + std::to_string(i), kVrText).Width = i == 1 ? 80 : kVrDefaultColWidth;
 }
 
+void TVrTree::CopyLook(const TVrTree& other) {
+  Options = other.Options;
+  LineColor = other.LineColor;
+  ZerosAsBlank = other.ZerosAsBlank;
+  Color = other.Color;
+  Font = other.Font;
+  HasTabSet = other.HasTabSet;
+  HelpCursorOverImage = other.HelpCursorOverImage;
+  FixedRowHeight = other.FixedRowHeight;
+  DefaultRowHeight = other.DefaultRowHeight;
+  fixedColWidth_ = other.fixedColWidth_;
+  locale_ = other.locale_;
+  formats_.CopyFrom(other.formats_);
+}
+
 void TVrTree::EndUpdate() {
   rows_.locked_ = false;
   if (ViewState.TopRow < 0 && rows_.Count() > 0) ViewState.TopRow = 0;

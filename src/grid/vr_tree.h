@@ -250,6 +250,10 @@ class TVrTree {
   TCellEvent OnCellEdited;
   TBeforeSortEvent OnBeforeSort;
 
+  // Takes the other grid's look: options, colours, font, row heights, row-number column, locale and
+  // formats. Rows, columns, view state, view and events stay.
+  void CopyLook(const TVrTree& other);
+
   // The update lock, one flag: while it is set nothing is refreshed, repainted or selected.
   void BeginUpdate() { rows_.locked_ = true; }
   // Clears the lock, rebuilds the visible-row list and the layout and selects the first row.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -80,6 +81,64 @@ TEST_F(ExportReportsTest, AFailedExportStillEndsInTheGeneralReport) {
   EXPECT_EQ(document.ExportMode(), kExportView);
   EXPECT_EQ(frame.ReportCode, 1);
   EXPECT_EQ(frame.Output, nullptr);
+}
+
+// With every table in the program folder, the reports marked BuildAhead are built on a second thread.
+class BuildAheadTest : public ExportReportsTest {
+ protected:
+  BuildAheadTest() {
+    for (const char* file : {"SearchEngines.txt", "Spiders.txt", "UserAgents.txt", "OperatingSystems.txt"})
+      dir.Write(file, "Row\tUA\r\n");
+    dir.Write("TopDomain.txt", "\"Land\",ex,whois.ex\r\n");
+    dir.Write("WebPageExts.txt", "html\r\n");
+  }
+  static void Fail(TReportFrame&, TReportContext&) { throw TarnbeckError("the builder failed"); }
+  // A report whose builder fails, built ahead or in its turn.
+  static TReportAction Failing(bool ahead) {
+    TReportAction action{"actFailing", "Failing", "Errors", kTagTreeNode, false, 30, {{"Text", 50, kVrText}}};
+    action.Build = Fail;
+    action.BuildAhead = ahead;
+    return action;
+  }
+};
+
+TEST_F(BuildAheadTest, ReportsBuiltAheadAreWrittenInTheirTurn) {
+  const std::vector<const TReportAction*> reports = {
+      FindReportAction("actError404"),   FindReportAction("actPopularDay"), FindReportAction("actVisitBrowser"),
+      FindReportAction("actError404ref"), FindReportAction("actTimeMonth"), FindReportAction("actSpiders"),
+      FindReportAction("actPopularDay")};
+  ASSERT_TRUE(reports[1]->BuildAhead && reports[2]->BuildAhead && !reports[3]->BuildAhead);
+  ExportReports(frame, context, document, reports, kExportHtml, dir.Path("ahead.html"));
+  // Without a table the export cannot freeze them, and every report runs in its turn.
+  std::remove(dir.Path("TopDomain.txt").c_str());
+  ExportReports(frame, context, document, reports, kExportHtml, dir.Path("in-turn.html"));
+
+  const std::string ahead = ReadFile(dir.Path("ahead.html"));
+  EXPECT_EQ(Occurrences(ahead, "<TABLE"), reports.size());
+  EXPECT_LT(ahead.find("Missing Files"), ahead.find("Weekday"));
+  EXPECT_LT(ahead.find("Browser"), ahead.find("404 Errors Referrers"));
+  EXPECT_TRUE(ahead == ReadFile(dir.Path("in-turn.html")));
+  EXPECT_FALSE(analyzer.Tables.Frozen());
+  EXPECT_EQ(frame.ReportCode, 1) << "the General report runs again";
+}
+
+TEST_F(BuildAheadTest, AFailingReportEndsTheExportWhicheverThreadBuildsIt) {
+  for (const bool ahead : {true, false}) {
+    const TReportAction failing = Failing(ahead);
+    const std::vector<const TReportAction*> reports = {FindReportAction("actError404"), &failing,
+                                                       FindReportAction("actPopularDay"), FindReportAction("actSpiders")};
+    const std::string path = dir.Path("failed.html");
+    try {
+      ExportReports(frame, context, document, reports, kExportHtml, path);
+      ADD_FAILURE() << "no error, ahead " << ahead;
+    } catch (const TarnbeckError& error) {
+      EXPECT_STREQ(error.what(), "the builder failed");
+    }
+    EXPECT_TRUE(ReadFile(path).empty()) << "no file, ahead " << ahead;
+    EXPECT_EQ(document.ExportMode(), kExportView);
+    EXPECT_FALSE(analyzer.Tables.Frozen());
+    EXPECT_EQ(frame.ReportCode, 1);
+  }
 }
 
 }  // namespace

@@ -138,6 +138,56 @@ TEST(ClassificationTables, MissingTableFileThrowsAndKeepsTheTable) {
   EXPECT_EQ(tables.Spiders.size(), 2u);
 }
 
+TEST(ClassificationTables, FrozenTablesKeepTheirRowsUntilThawed) {
+  test::TTempDir dir;
+  const auto writeTables = [&dir](const std::string& id) {
+    dir.Write("SearchEngines.txt", "Engine\t" + id + ".example/\tq=\r\n");
+    for (const char* file : {"Spiders.txt", "UserAgents.txt", "OperatingSystems.txt"}) dir.Write(file, "Row\t" + id + "\r\n");
+    dir.Write("TopDomain.txt", "\"Land\"," + id + ",whois." + id + "\r\n");
+    dir.Write("WebPageExts.txt", id + "\r\n");
+  };
+  writeTables("one");
+  TClassificationTables tables(dir.Dir());
+  tables.Freeze("/a.one\r\n");
+  EXPECT_TRUE(tables.Frozen());
+  const uint32_t engines = tables.SearchEnginesVersion;
+  const uint32_t targets = tables.TargetsVersion;
+
+  writeTables("two");
+  tables.LoadSearchEngines();
+  tables.LoadSpiders();
+  tables.LoadUserAgents();
+  tables.LoadOperatingSystems();
+  tables.LoadTopDomains();
+  tables.LoadWebPageExts();
+  tables.LoadTargets("/b.two");
+  EXPECT_EQ(tables.SearchEngines.at(0).Url, "one.example/");
+  EXPECT_EQ(tables.Spiders.back().Id, "one");
+  EXPECT_EQ(tables.UserAgents.back().Id, "one");
+  EXPECT_EQ(tables.OperatingSystems.back().Id, "one");
+  EXPECT_EQ(tables.TopDomains.back().Id, "one");
+  EXPECT_TRUE(tables.IsWebPage("/x.one"));
+  EXPECT_FALSE(tables.IsWebPage("/x.two"));
+  EXPECT_EQ(tables.Targets.at(0).Path, "/a.one");
+  EXPECT_EQ(tables.SearchEnginesVersion, engines);
+  EXPECT_EQ(tables.TargetsVersion, targets);
+
+  tables.Thaw();
+  tables.LoadSearchEngines();
+  tables.LoadWebPageExts();
+  tables.LoadTargets("/b.two");
+  EXPECT_EQ(tables.SearchEngines.at(0).Url, "two.example/");
+  EXPECT_TRUE(tables.IsWebPage("/x.two"));
+  EXPECT_EQ(tables.Targets.at(0).Path, "/b.two");
+  EXPECT_NE(tables.SearchEnginesVersion, engines);
+  EXPECT_NE(tables.TargetsVersion, targets);
+
+  // A table that cannot be read: the error of its loader, and nothing frozen.
+  std::remove(dir.Path("TopDomain.txt").c_str());
+  EXPECT_THROW(tables.Freeze(""), TarnbeckError);
+  EXPECT_FALSE(tables.Frozen());
+}
+
 TEST(ClassificationTables, FirstRowWhoseIdOccursInTheAgent) {
   test::TTempDir dir;
   dir.Write("UserAgents.txt", "Edge\tEdg/\r\nChrome\tChrome/\r\nSafari\tSafari/\r\n");

@@ -2,6 +2,7 @@
 // lookup) runs once per distinct string instead of once per request.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -39,20 +40,32 @@ TPoolMemo<Value, Compute> MakePoolMemo(const THashStringList& pool, Compute comp
   return TPoolMemo<Value, Compute>(pool, compute);
 }
 
-// The match of a pooled text kept in matches for the table of that version: worked out by
-// compute(text) the first time, so that every report after the first reuses it.
-template <typename Compute>
-int PoolMatch(TLogAnalyzer::TPoolMatches& matches, uint32_t version, const THashStringList& pool, int32_t index,
-              Compute compute) {
-  constexpr int kNotMatched = -2;
+constexpr int kNotMatched = -2;  // a place in TPoolMatches::Values not worked out yet
+
+// Empties matches made with another version of their table and gives every text of the pool a
+// place. Once ready, PoolMatch only reads and fills places, so that several threads may share them.
+inline void ReadyMatches(TLogAnalyzer::TPoolMatches& matches, uint32_t version, const THashStringList& pool) {
   if (matches.Version != version) {
     matches.Values.clear();
     matches.Version = version;
   }
   if (matches.Values.size() < pool.DenseCount()) matches.Values.resize(pool.DenseCount(), kNotMatched);
-  int& value = matches.Values[pool.DenseId(index)];
-  if (value == kNotMatched) value = compute(pool.Get(index));
-  return value;
+}
+
+// The match of a pooled text kept in matches for the table of that version: worked out by
+// compute(text) the first time, so that every report after the first reuses it. Two threads may
+// both work out a text's match; they store the same value.
+template <typename Compute>
+int PoolMatch(TLogAnalyzer::TPoolMatches& matches, uint32_t version, const THashStringList& pool, int32_t index,
+              Compute compute) {
+  ReadyMatches(matches, version, pool);
+  std::atomic_ref<int> value(matches.Values[pool.DenseId(index)]);
+  int match = value.load(std::memory_order_relaxed);
+  if (match == kNotMatched) {
+    match = compute(pool.Get(index));
+    value.store(match, std::memory_order_relaxed);
+  }
+  return match;
 }
 
 // The target a pooled URL names, or -1 (FindTarget with the tables' current targets).
