@@ -231,8 +231,8 @@ std::vector<TReportAction> MakeCatalog() {
   SetSortedReport(Named(actions, "actError404"), BuildFromStore<const TLogAnalyzer, Build404Report>, 1);
   SetSortedReport(Named(actions, "actError404ref"), BuildFromStore<const TLogAnalyzer, Build404ReferrerReport>, -1);
   SetSortedReport(Named(actions, "actError"), BuildFromStore<const TLogAnalyzer, BuildErrorReport>, 2);
-  for (const char* name : {"actVisitTopDomain", "actVisitBrowser", "actVisitOpSystem", "actRefTarget",
-                           "actSearchEngineEngine", "actSpiders"})
+  for (const char* name : {"actVisitTopDomain", "actVisitDomains", "actVisitBrowser", "actVisitOpSystem",
+                           "actRefDomains", "actRefTarget", "actSearchEngineEngine", "actSpiders"})
     Named(actions, name).BuildAhead = true;
   return actions;
 }

@@ -57,9 +57,9 @@ struct TReportAction {
   int ChartColumns[4] = {-1, -1, -1, -1};
   // False for a report that is not shaded nor written to the output (it runs its own steps).
   bool Framed = true;
-  // Few rows (bounded by a table, the calendar or the report's targets), and a builder that reads
-  // only the analyzer and the context, not the frame's chart: an export builds it ahead of its
-  // turn on a second thread.
+  // Few rows (one per table row, calendar period, target or domain) and a builder that reads only
+  // the analyzer and the context, not the frame's chart: an export builds it ahead of its turn on
+  // a second thread.
   bool BuildAhead = false;
   // Runs after the report is finished (on-screen touches that the written output does not get).
   void (*AfterFinish)(TReportFrame& frame) = nullptr;

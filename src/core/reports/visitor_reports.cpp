@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/diverse.h"
-#include "core/reports/counted_list.h"
+#include "core/reports/path_counter.h"
 #include "core/reports/pool_memo.h"
 #include "core/reports/visit_conventions.h"
 
@@ -61,14 +61,6 @@ std::string Upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
 }
-
-struct PathHash {
-  size_t operator()(const std::vector<int32_t>& path) const {
-    size_t hash = path.size();
-    for (const int32_t page : path) hash = hash * 1000003u ^ static_cast<uint32_t>(page);
-    return hash;
-  }
-};
 
 }  // namespace
 
@@ -200,7 +192,7 @@ void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   analyzer.Tables.LoadWebPageExts();
   auto isWebPage = MakePoolMemo<uint8_t>(
       analyzer.UrlPool, [&analyzer](std::string_view url) -> uint8_t { return analyzer.Tables.IsWebPage(url); });
-  TCountedList<std::vector<int32_t>, PathHash> paths;
+  TPathCounter paths;
   const TLogRequestArray& requests = analyzer.Requests;
   std::vector<int32_t> path;
   for (size_t i = 0; i < requests.size(); ++i) {
@@ -212,11 +204,11 @@ void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
 
   const std::string home = "/" + analyzer.DefaultPage;
   static const std::string kSeparator = "\\CFF0000 >> \\C-";
-  for (const auto& entry : paths.Entries()) {
-    if (entry.Count < 2) continue;
+  for (size_t i = 0; i < paths.Size(); ++i) {
+    if (paths.Count(i) < 2) continue;
     std::string text;
     bool endsOnSeparator = false;
-    for (const int32_t page : entry.Value) {
+    for (const int32_t page : paths.Path(i)) {
       const std::string_view url = analyzer.UrlPool.Get(page);
       endsOnSeparator = url != "/" && url != home;
       text += endsOnSeparator ? std::string(url) + kSeparator : std::string("\\CFF0000/ [homepage] >> \\C-");
@@ -224,7 +216,7 @@ void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
     if (endsOnSeparator) text.erase(text.size() - kSeparator.size());
     TVrRow& row = grid.Rows().Add();
     row.SetText(0, text);
-    row.SetInteger(1, entry.Count);
+    row.SetInteger(1, paths.Count(i));
   }
 }
 
