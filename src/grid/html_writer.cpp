@@ -65,7 +65,7 @@ void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, 
   if (c >= row.CellCount()) {
     AppendCellText(html, {});
   } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
-    AppendCellText(html, cell.Text ? std::string_view(*cell.Text) : std::string_view());
+    AppendCellText(html, cell.Text.View());
   } else {
     AppendCellText(html, CellText(cell, row.Tree().GetLocale()));
   }

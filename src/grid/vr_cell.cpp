@@ -1,6 +1,10 @@
 #include "grid/vr_cell.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
 
 #include "base/date_time.h"
 
@@ -23,6 +27,21 @@ std::string DurationText(double days) {
   return text;
 }
 
+TVrCellText::TVrCellText(std::string_view text) {
+  if (text.size() > UINT32_MAX) throw std::length_error("cell text longer than 4 GB");
+  const uint32_t length = static_cast<uint32_t>(text.size());
+  block_ = std::make_unique_for_overwrite<char[]>(sizeof length + text.size());
+  std::memcpy(block_.get(), &length, sizeof length);
+  std::memcpy(block_.get() + sizeof length, text.data(), text.size());
+}
+
+std::string_view TVrCellText::View() const {
+  if (!block_) return {};
+  uint32_t length;
+  std::memcpy(&length, block_.get(), sizeof length);
+  return {block_.get() + sizeof length, length};
+}
+
 std::string CellText(const TVrCell& cell, const Locale& locale) {
   const double value = cell.Float;
   switch (cell.Kind) {
@@ -34,7 +53,7 @@ std::string CellText(const TVrCell& cell, const Locale& locale) {
     case kVrCurrency: return CurrencyText(locale, value, 2);
     case kVrPercent: return NumberText(locale, value * 100, 2) + "%";
     case kVrText:
-    case kVrMarkup: return cell.Text ? *cell.Text : std::string();
+    case kVrMarkup: return std::string(cell.Text.View());
     case kVrDate: return ShortDateText(locale, value);
     case kVrTime: return LongTimeText(locale, value);
     case kVrDuration: return DurationText(value);

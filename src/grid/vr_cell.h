@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "base/locale.h"
 
@@ -38,6 +39,19 @@ bool IsFloatKind(TVrCellKind kind);
 // Kinds that sort as numbers and are right-aligned by default: the float kinds and kVrInteger.
 bool IsNumericKind(TVrCellKind kind);
 
+// A cell's text in one heap block: its length in the first four bytes, then the characters. A
+// report grid holds tens of thousands of these, so one allocation each counts.
+class TVrCellText {
+ public:
+  TVrCellText() = default;
+  explicit TVrCellText(std::string_view text);
+  explicit operator bool() const { return block_ != nullptr; }
+  std::string_view View() const;  // empty when unset
+
+ private:
+  std::unique_ptr<char[]> block_;
+};
+
 // One cell. Builders go through TVrRow, which checks the index and repaints.
 struct TVrCell {
   TVrCell() = default;
@@ -48,7 +62,7 @@ struct TVrCell {
   uint8_t Checked = 0;                // kVrCheckBox
   int32_t Integer = 0;                // kVrInteger, kVrImage, kVrPointer, kVrObject
   double Float = 0;                   // the float kinds; dates count days since 1899-12-30
-  std::unique_ptr<std::string> Text;  // kVrText, kVrMarkup; null until set
+  TVrCellText Text;                   // kVrText, kVrMarkup; unset until set
 };
 
 // Hours (not limited to 23), minutes and seconds of a number of days: 1.5 gives "36:00:00".

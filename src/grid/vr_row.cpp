@@ -34,10 +34,7 @@ const TVrCell& TVrRow::At(int c, const char* message) const {
 
 void TVrRow::SetText(int c, std::string_view text) {
   TVrCell& cell = At(c, "Column index out of range (8)");
-  if (cell.Text)
-    cell.Text->assign(text);
-  else
-    cell.Text = std::make_unique<std::string>(text);
+  cell.Text = TVrCellText(text);
   tree_->RowChanged(*this);
 }
 
@@ -60,7 +57,7 @@ void TVrRow::StoreFloat(int c, double value) { At(c, kCellRange).Float = value; 
 
 void TVrRow::SetCellKind(int c, TVrCellKind kind) {
   TVrCell& cell = At(c, "Column index out of range");
-  cell.Text.reset();
+  cell.Text = {};
   cell.Integer = 0;
   cell.Float = 0;
   cell.Kind = kind;

@@ -16,7 +16,7 @@ TVrCell FloatCell(TVrCellKind kind, double value) {
 
 TVrCell TextCell(TVrCellKind kind, const std::string& text) {
   TVrCell cell(kind, -1);
-  cell.Text = std::make_unique<std::string>(text);
+  cell.Text = TVrCellText(text);
   return cell;
 }
 
@@ -47,7 +47,7 @@ TEST(VrCellText, GivesTheTextFormOfEveryKind) {
   checked.Checked = 1;
   const struct {
     TVrCell Cell;
-    const char* Text;
+    std::string Text;
   } cases[] = {
       {std::move(integer), "-1234567"},
       {FloatCell(kVrFloat, 1234.5), "1234.5"},
@@ -62,6 +62,9 @@ TEST(VrCellText, GivesTheTextFormOfEveryKind) {
       {FloatCell(kVrPercent, 12.5), "1,250.00%"},
       {FloatCell(kVrPercent, 0.12345), "12.35%"},
       {TextCell(kVrText, "abc"), "abc"},
+      {TextCell(kVrText, ""), ""},
+      {TextCell(kVrText, std::string("a\0b", 3)), std::string("a\0b", 3)},
+      {TextCell(kVrText, std::string(300, 'x') + "/end"), std::string(300, 'x') + "/end"},
       {TextCell(kVrMarkup, "\\Bbold"), "\\Bbold"},
       {TVrCell(kVrText, -1), ""},
       {FloatCell(kVrDate, 36809.75), "2000-10-10"},
