@@ -7,6 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -158,6 +161,14 @@ class TLogAnalyzer {
   };
   TPoolMatches SearchMatches;  // the search engine of each referrer
   TPoolMatches TargetMatches;  // the target of each URL
+
+  // Results several reports work out alike, by name: what each was worked out from, and the
+  // result (see SharedResult in core/reports/shared_results.h). Emptied whenever the store changes.
+  struct TSharedResults {
+    std::mutex Lock;  // reports of two threads may ask at once
+    std::map<std::string, std::pair<std::string, std::shared_ptr<const void>>> ByName;
+  };
+  TSharedResults SharedResults;
 
   // Load totals.
   double FirstTime = 100000.0;

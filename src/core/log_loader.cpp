@@ -23,6 +23,7 @@ void TLogAnalyzer::Reset() {
   ReferrerPool.Clear();
   SearchMatches = {};
   TargetMatches = {};
+  SharedResults.ByName.clear();
   UserPool.Clear();
   AgentPool.Clear();
   FirstTime = 100000.0;

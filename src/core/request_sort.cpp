@@ -61,6 +61,7 @@ void TLogAnalyzer::SortRequests(int first, int last, int key) {
 // Visit numbers are dense (0 .. NextVisit-1), so the store is ordered by a counting sort applied
 // in place, then each visit's run by time. Both steps keep load order among equal keys.
 void TLogAnalyzer::FinishLoad() {
+  SharedResults.ByName.clear();
   PurgeVisitTrackers(10000000.0);
   ClearVisitTrackers();
   const size_t count = Requests.size();

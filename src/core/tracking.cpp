@@ -80,6 +80,7 @@ void TLogAnalyzer::LoadStore(const std::string& path, const std::vector<std::str
 
   Requests.Resize(0);
   Requests.Resize(kept.size());
+  SharedResults.ByName.clear();
   if (!kept.empty()) std::memcpy(Requests.data(), kept.data(), kept.size() * sizeof(TLogRequest));
   RequestCount = Capacity = static_cast<int32_t>(kept.size());
 

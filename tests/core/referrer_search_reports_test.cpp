@@ -133,6 +133,39 @@ TEST_F(ReferrerAndSearch, ReferralWalk) {
   EXPECT_NE(grid.FindRow(0, "www.google.com"), nullptr) << "search engines are referrers when not excluded";
 }
 
+TEST_F(ReferrerAndSearch, SharedWalksFollowTheStoreTheDomainAndTheEngines) {
+  const auto rows = [this](const char* action) {
+    Run(action);
+    std::vector<std::string> texts;
+    for (int i = 0; i < grid.Rows().Count(); ++i) texts.push_back(Row(i));
+    return texts;
+  };
+  using Rows = std::vector<std::string>;
+  Load(Hit("a", "10:00:00", "/x.html", "http://blog.example/post") +
+       Hit("b", "11:00:00", "/x.html", "https://www.bing.com/search?q=one"));
+  EXPECT_EQ(rows("actRefURL"), Rows{"http://blog.example/post|1|1|0"});
+  EXPECT_EQ(rows("actSearchEnginePhrase"), Rows{"one|1|100.00%|0"});
+
+  Load(Hit("c", "10:00:00", "/x.html", "http://forum.example/") +
+       Hit("d", "11:00:00", "/x.html", "https://www.bing.com/search?q=two"));
+  EXPECT_EQ(rows("actRefURL"), Rows{"http://forum.example/|1|1|0"}) << "a new store";
+  EXPECT_EQ(rows("actSearchEnginePhrase"), Rows{"two|1|100.00%|0"});
+
+  const std::string parked = dir.Path("parked.dat");
+  analyzer.SaveStore(parked);
+  const std::vector<std::string> noSite = {"nowhere.example"};
+  analyzer.LoadStore(parked, &noSite);
+  EXPECT_EQ(rows("actRefURL"), Rows{}) << "a store read back narrowed to nothing";
+  EXPECT_EQ(rows("actSearchEnginePhrase"), Rows{});
+  analyzer.LoadStore(parked, nullptr);
+  EXPECT_EQ(rows("actRefURL").size(), 1u);
+
+  analyzer.Domain = "forum.example";
+  EXPECT_EQ(rows("actRefURL"), Rows{}) << "the forum is the site itself now";
+  dir.Write("SearchEngines.txt", "0Google\t*//www.google.*\tq=\r\n");
+  EXPECT_EQ(rows("actSearchEnginePhrase"), Rows{}) << "Bing is no search engine any more";
+}
+
 TEST_F(ReferrerAndSearch, PageAndTargetReferring) {
   Load(Hit("a", "10:00:00", "/", "http://blog.example/1") + Hit("b", "10:00:00", "/", "http://blog.example/1") +
        Hit("c", "10:00:00", "/", "http://forum.example/") + Hit("d", "10:00:00", "/order.html", "http://blog.example/2") +

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <memory>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "core/diverse.h"
 #include "core/reports/pool_memo.h"
 #include "core/reports/search_phrases.h"
+#include "core/reports/shared_results.h"
 
 namespace tarnbeck {
 namespace {
@@ -48,10 +51,9 @@ std::vector<uint32_t> TextOrder(const THashStringList& pool, const std::vector<i
 }
 
 // The referral walk: per visit one entry, made at its first counted referral; onTarget sees every
-// target request from the entry on with the entry's request.
+// target request from the entry on with the entry's request. The caller loads the search engines.
 std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
                                      const std::function<void(size_t entryRequest, int target)>& onTarget) {
-  analyzer.Tables.LoadSearchEngines();
   auto counted = CountedReferrer(analyzer, excludeSearch);
   const TLogRequestArray& requests = analyzer.Requests;
   std::vector<TReferral> entries;
@@ -92,6 +94,15 @@ std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
   std::stable_sort(entries.begin(), entries.end(),
                    [&](const TReferral& a, const TReferral& b) { return placeOf(a) < placeOf(b); });
   return entries;
+}
+
+// The walk without a target callback, worked out once for the referrer reports that share it.
+std::shared_ptr<const std::vector<TReferral>> SharedReferralWalk(TLogAnalyzer& analyzer, bool excludeSearch) {
+  analyzer.Tables.LoadSearchEngines();
+  const std::string madeFrom = std::to_string(excludeSearch) + " " + std::to_string(analyzer.Tables.SearchEnginesVersion) +
+                               " " + std::to_string(analyzer.Tables.TargetsVersion) + " " + analyzer.Domain;
+  return SharedResult<std::vector<TReferral>>(analyzer, "referral walk", madeFrom,
+                                              [&] { return WalkReferrals(analyzer, excludeSearch, nullptr); });
 }
 
 std::string ReferrerKey(std::string_view referrer, TReferrerMode mode) {
@@ -161,9 +172,9 @@ class TReferrerGroups {
 }  // namespace
 
 void BuildReferrerReport(TLogAnalyzer& analyzer, TVrTree& grid, TReferrerMode mode, bool excludeSearch) {
-  const std::vector<TReferral> entries = WalkReferrals(analyzer, excludeSearch, nullptr);
+  const std::shared_ptr<const std::vector<TReferral>> entries = SharedReferralWalk(analyzer, excludeSearch);
   std::unordered_map<std::string, int> rowOf;  // first-column text to row, beside the grid
-  for (const TReferral& entry : entries) {
+  for (const TReferral& entry : *entries) {
     const std::string key =
         ReferrerKey(analyzer.ReferrerPool.Get(analyzer.Requests[entry.Request].Referrer), mode);
     const auto [it, added] = rowOf.try_emplace(key, grid.Rows().Count());
@@ -179,6 +190,7 @@ std::vector<std::pair<std::string, int32_t>> BuildTargetHits(TLogAnalyzer& analy
                                                              bool excludeSearch) {
   std::vector<std::pair<std::string, int32_t>> targets;
   std::unordered_map<std::string, size_t> positionOf;  // names compared without regard to case
+  analyzer.Tables.LoadSearchEngines();
   WalkReferrals(analyzer, excludeSearch, [&](size_t entryRequest, int target) {
     const std::string_view referrer = analyzer.ReferrerPool.Get(analyzer.Requests[entryRequest].Referrer);
     if (FindSubString(referrerText, referrer) < 1) return;

@@ -1,9 +1,14 @@
 #include "core/reports/search_reports.h"
 
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/diverse.h"
 #include "core/reports/counted_list.h"
 #include "core/reports/pool_memo.h"
 #include "core/reports/search_phrases.h"
+#include "core/reports/shared_results.h"
 #include "core/reports/visit_conventions.h"
 
 namespace tarnbeck {
@@ -41,6 +46,23 @@ class THitList {
   double total_ = 0;
 };
 
+// The search walk: in store order, the referrer of each request a search engine referred (never
+// 0), and a 0 for each later request of that visit that reached a target (answered below 400, not
+// partial content). Every search report reads the same walk.
+std::vector<int32_t> WalkSearches(TLogAnalyzer& analyzer) {
+  std::vector<int32_t> walk;
+  int32_t searchVisit = -1;
+  for (const TLogRequest& request : analyzer.Requests) {
+    if (SearchEngineOfReferrer(analyzer, request.Referrer) >= 0) {
+      searchVisit = request.Visit;
+      walk.push_back(request.Referrer);
+    }
+    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && TargetOfUrl(analyzer, request.Url) >= 0)
+      walk.push_back(0);
+  }
+  return walk;
+}
+
 }  // namespace
 
 void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
@@ -58,30 +80,31 @@ void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode 
       if (position != THitList::kNone) positions.push_back(position);
     }
   };
-  int32_t searchVisit = -1;
-  for (const TLogRequest& request : analyzer.Requests) {
-    const int engine = SearchEngineOfReferrer(analyzer, request.Referrer);
-    if (engine >= 0) {
-      searchVisit = request.Visit;
-      const size_t id = analyzer.ReferrerPool.DenseId(request.Referrer);
-      if (known[id]) {
-        for (const size_t position : positionsOf[id]) hits.CountAt(position);
-      } else {
-        known[id] = 1;
-        const TSearchEngine& found = tables.SearchEngines[static_cast<size_t>(engine)];
-        const std::string_view referrer = analyzer.ReferrerPool.Get(request.Referrer);
-        switch (mode) {
-          case kSearchEngines: countTexts({found.Name}, positionsOf[id]); break;
-          case kSearchPhrasesPerEngine:
-            countTexts({found.Name + ":" + ExtractSearchPhrase(found, referrer)}, positionsOf[id]);
-            break;
-          case kSearchPhrases: countTexts({ExtractSearchPhrase(found, referrer)}, positionsOf[id]); break;
-          case kSearchKeywords: countTexts(SplitKeywords(ExtractSearchPhrase(found, referrer)), positionsOf[id]); break;
-        }
-      }
-    }
-    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && TargetOfUrl(analyzer, request.Url) >= 0)
+  const std::string madeFrom =
+      std::to_string(tables.SearchEnginesVersion) + " " + std::to_string(tables.TargetsVersion);
+  const std::shared_ptr<const std::vector<int32_t>> walk =
+      SharedResult<std::vector<int32_t>>(analyzer, "search walk", madeFrom, [&] { return WalkSearches(analyzer); });
+  for (const int32_t referrerIndex : *walk) {
+    if (referrerIndex == 0) {
       hits.AddTarget();
+      continue;
+    }
+    const size_t id = analyzer.ReferrerPool.DenseId(referrerIndex);
+    if (known[id]) {
+      for (const size_t position : positionsOf[id]) hits.CountAt(position);
+      continue;
+    }
+    known[id] = 1;
+    const TSearchEngine& found = tables.SearchEngines[static_cast<size_t>(SearchEngineOfReferrer(analyzer, referrerIndex))];
+    const std::string_view referrer = analyzer.ReferrerPool.Get(referrerIndex);
+    switch (mode) {
+      case kSearchEngines: countTexts({found.Name}, positionsOf[id]); break;
+      case kSearchPhrasesPerEngine:
+        countTexts({found.Name + ":" + ExtractSearchPhrase(found, referrer)}, positionsOf[id]);
+        break;
+      case kSearchPhrases: countTexts({ExtractSearchPhrase(found, referrer)}, positionsOf[id]); break;
+      case kSearchKeywords: countTexts(SplitKeywords(ExtractSearchPhrase(found, referrer)), positionsOf[id]); break;
+    }
   }
 
   for (size_t i = 0; i < hits.Entries().size(); ++i) {
