@@ -27,30 +27,31 @@ class TReportsAhead {
   TReportsAhead(const TReportsAhead&) = delete;
   TReportsAhead& operator=(const TReportsAhead&) = delete;
 
-  bool Empty() const { return built_.empty(); }
-  // Whether the action at this position of the list is built here.
-  bool Builds(size_t position) { return At(position) != nullptr; }
-  // Waits until that report is built, then writes it through frame's output and feeds frame's
-  // chart as RunReport would, and frees its grid. Rethrows the builder's error.
-  void Complete(size_t position, TReportFrame& frame);
+  // At the report's turn (position in the list): when it has been built ahead, or is being built,
+  // waits for it, writes it through frame's output, feeds frame's chart as RunReport would and
+  // frees its grid; rethrows the builder's error. False, and the second thread leaves the report
+  // alone, when nobody has begun it: the caller runs it itself.
+  bool Complete(size_t position, TReportFrame& frame);
 
  private:
+  enum class TState : uint8_t { Waiting, Building, Built, Taken };
   struct TBuilt {
     size_t Position;  // in the export's list
     const TReportAction* Action;
     std::unique_ptr<TVrTree> Grid;
     std::string CaptionLine;
     uint8_t ReportCode = 0;
-    bool Done = false;
+    TState State = TState::Waiting;
     std::exception_ptr Error;
   };
 
   void Run(TReportContext& context);
-  TBuilt* At(size_t position);
+  // The next report to build, marked Building; null when none is left or the export ends.
+  TBuilt* Next();
 
   std::vector<TBuilt> built_;
   std::mutex mutex_;
-  std::condition_variable doneChanged_;
+  std::condition_variable builtChanged_;
   bool stop_ = false;
   std::thread thread_;
 };
