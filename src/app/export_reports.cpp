@@ -64,11 +64,8 @@ void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument
   std::optional<TReportsAhead> ahead;
   if (FreezeForBuildingAhead(context.Analyzer, frozen)) ahead.emplace(actions, frame.Grid, context);
   for (size_t i = 0; i < actions.size(); ++i) {
-    if (ahead && ahead->Builds(i)) {
-      ahead->Complete(i, frame);
-    } else if (actions[i]->Available()) {
-      RunReport(*actions[i], frame, context);
-    }
+    if (!actions[i]->Available() || (ahead && ahead->Complete(i, frame))) continue;
+    RunReport(*actions[i], frame, context);
   }
   ahead.reset();
   frozen.reset();

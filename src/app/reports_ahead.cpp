@@ -1,7 +1,5 @@
 #include "app/reports_ahead.h"
 
-#include <stdexcept>
-
 #include "app/run_report.h"
 #include "grid/chart_model.h"
 
@@ -28,55 +26,60 @@ TReportsAhead::~TReportsAhead() {
   if (thread_.joinable()) thread_.join();
 }
 
-TReportsAhead::TBuilt* TReportsAhead::At(size_t position) {
-  for (TBuilt& built : built_)
-    if (built.Position == position) return &built;
+TReportsAhead::TBuilt* TReportsAhead::Next() {
+  std::lock_guard lock(mutex_);
+  if (stop_) return nullptr;
+  for (TBuilt& built : built_) {
+    if (built.State != TState::Waiting) continue;
+    built.State = TState::Building;
+    return &built;
+  }
   return nullptr;
 }
 
 void TReportsAhead::Run(TReportContext& context) {
   TChartModel chart;  // builders built ahead never feed it: the chart is fed when a report is written
-  for (size_t i = 0; i < built_.size(); ++i) {
-    {
-      std::lock_guard lock(mutex_);
-      if (stop_) return;
-    }
-    TBuilt& built = built_[i];
-    TReportFrame frame(*built.Grid, chart);
+  while (TBuilt* const built = Next()) {
+    TReportFrame frame(*built->Grid, chart);
     std::exception_ptr error;
     try {
-      BuildReportRows(*built.Action, frame, context);
+      BuildReportRows(*built->Action, frame, context);
     } catch (...) {
       error = std::current_exception();
     }
     std::lock_guard lock(mutex_);
-    built.CaptionLine = frame.CaptionLine;
-    built.ReportCode = frame.ReportCode;
-    // After a failure nothing more is built: the later reports carry the same error.
-    for (size_t j = i; j < (error ? built_.size() : i + 1); ++j) {
-      built_[j].Done = true;
-      built_[j].Error = error;
-    }
-    doneChanged_.notify_all();
-    if (error) return;
+    built->CaptionLine = frame.CaptionLine;
+    built->ReportCode = frame.ReportCode;
+    built->Error = error;
+    built->State = TState::Built;
+    // After a failure the export ends at that report: nothing more is worth building.
+    if (error) stop_ = true;
+    builtChanged_.notify_all();
   }
 }
 
-void TReportsAhead::Complete(size_t position, TReportFrame& frame) {
-  TBuilt* const found = At(position);
-  if (found == nullptr || !found->Grid) throw std::logic_error("report not built ahead");
-  TBuilt& built = *found;
+bool TReportsAhead::Complete(size_t position, TReportFrame& frame) {
+  TBuilt* built = nullptr;
+  for (TBuilt& candidate : built_)
+    if (candidate.Position == position) built = &candidate;
+  if (built == nullptr) return false;
   {
     std::unique_lock lock(mutex_);
-    doneChanged_.wait(lock, [&built] { return built.Done; });
+    if (built->State == TState::Waiting) {
+      built->State = TState::Taken;
+      built->Grid.reset();
+      return false;
+    }
+    builtChanged_.wait(lock, [built] { return built->State == TState::Built; });
   }
-  if (built.Error) std::rethrow_exception(built.Error);
-  TReportFrame finishing(*built.Grid, frame.Chart);
-  finishing.ReportCode = built.ReportCode;
-  finishing.CaptionLine = built.CaptionLine;
+  if (built->Error) std::rethrow_exception(built->Error);
+  TReportFrame finishing(*built->Grid, frame.Chart);
+  finishing.ReportCode = built->ReportCode;
+  finishing.CaptionLine = built->CaptionLine;
   finishing.Output = frame.Output;
-  CompleteReport(*built.Action, finishing);
-  built.Grid.reset();
+  CompleteReport(*built->Action, finishing);
+  built->Grid.reset();
+  return true;
 }
 
 }  // namespace tarnbeck
