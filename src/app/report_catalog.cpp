@@ -72,6 +72,12 @@ void BuildPageReferrers(TReportFrame& frame, TReportContext& context) {
   BuildPageReferring(context.Analyzer, frame.Grid, context.ExcludeSearchFromReferrers);
 }
 
+void PrepareReferralWalk(TReportContext& context) {
+  ShareReferralWalk(context.Analyzer, context.ExcludeSearchFromReferrers);
+}
+
+void PrepareSearchWalk(TReportContext& context) { ShareSearchWalk(context.Analyzer); }
+
 template <TSearchReportMode Mode>
 void BuildSearches(TReportFrame& frame, TReportContext& context) {
   BuildSearchReport(context.Analyzer, frame.Grid, Mode);
@@ -231,6 +237,10 @@ std::vector<TReportAction> MakeCatalog() {
   SetSortedReport(Named(actions, "actError404"), BuildFromStore<const TLogAnalyzer, Build404Report>, 1);
   SetSortedReport(Named(actions, "actError404ref"), BuildFromStore<const TLogAnalyzer, Build404ReferrerReport>, -1);
   SetSortedReport(Named(actions, "actError"), BuildFromStore<const TLogAnalyzer, BuildErrorReport>, 2);
+  for (const char* name : {"actRefDomains", "actRefPages", "actRefURL"}) Named(actions, name).Prepare = PrepareReferralWalk;
+  for (const char* name : {"actSearchEngineEngine", "actSerashEnginePhraseEngine", "actSearchEnginePhrase",
+                           "actSearchEngineKeyword"})
+    Named(actions, name).Prepare = PrepareSearchWalk;
   for (const char* name : {"actVisitTopDomain", "actVisitDomains", "actVisitBrowser", "actVisitOpSystem",
                            "actRefDomains", "actRefTarget", "actSearchEngineEngine", "actSpiders"})
     Named(actions, name).BuildAhead = true;

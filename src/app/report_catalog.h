@@ -61,6 +61,9 @@ struct TReportAction {
   // the analyzer and the context, not the frame's chart: an export builds it ahead of its turn on
   // a second thread.
   bool BuildAhead = false;
+  // Work the report shares with others (a walk over the whole store): an export does it first, on
+  // its second thread, so that the reports find it done. Null: none.
+  void (*Prepare)(TReportContext& context) = nullptr;
   // Runs after the report is finished (on-screen touches that the written output does not get).
   void (*AfterFinish)(TReportFrame& frame) = nullptr;
 

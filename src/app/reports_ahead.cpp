@@ -1,5 +1,7 @@
 #include "app/reports_ahead.h"
 
+#include <algorithm>
+
 #include "app/run_report.h"
 #include "grid/chart_model.h"
 
@@ -8,6 +10,9 @@ namespace tarnbeck {
 TReportsAhead::TReportsAhead(const std::vector<const TReportAction*>& actions, const TVrTree& like,
                              TReportContext& context) {
   for (size_t i = 0; i < actions.size(); ++i) {
+    void (*const prepare)(TReportContext&) = actions[i]->Prepare;
+    if (actions[i]->Available() && prepare != nullptr && std::find(prepares_.begin(), prepares_.end(), prepare) == prepares_.end())
+      prepares_.push_back(prepare);
     if (!actions[i]->Available() || !actions[i]->BuildAhead) continue;
     TBuilt& built = built_.emplace_back();
     built.Position = i;
@@ -15,7 +20,7 @@ TReportsAhead::TReportsAhead(const std::vector<const TReportAction*>& actions, c
     built.Grid = std::make_unique<TVrTree>();
     built.Grid->CopyLook(like);
   }
-  if (!built_.empty()) thread_ = std::thread([this, &context] { Run(context); });
+  if (!built_.empty() || !prepares_.empty()) thread_ = std::thread([this, &context] { Run(context); });
 }
 
 TReportsAhead::~TReportsAhead() {
@@ -38,6 +43,17 @@ TReportsAhead::TBuilt* TReportsAhead::Next() {
 }
 
 void TReportsAhead::Run(TReportContext& context) {
+  for (void (*const prepare)(TReportContext&) : prepares_) {
+    {
+      std::lock_guard lock(mutex_);
+      if (stop_) return;
+    }
+    try {
+      prepare(context);
+    } catch (...) {
+      // Only work done early: a report that needs it does it again in its turn and meets the error.
+    }
+  }
   TChartModel chart;  // builders built ahead never feed it: the chart is fed when a report is written
   while (TBuilt* const built = Next()) {
     TReportFrame frame(*built->Grid, chart);

@@ -18,9 +18,9 @@ namespace tarnbeck {
 
 class TReportsAhead {
  public:
-  // Starts building the available actions marked BuildAhead, in their order, each into a grid of
-  // its own that takes the look of like. The analyzer's tables must stay frozen until this is
-  // destroyed.
+  // Starts the second thread: it does the Prepare work of the available actions, then builds those
+  // marked BuildAhead, in their order, each into a grid of its own that takes the look of like. The
+  // analyzer's tables must stay frozen until this is destroyed.
   TReportsAhead(const std::vector<const TReportAction*>& actions, const TVrTree& like, TReportContext& context);
   // Stops after the report being built and waits for the thread.
   ~TReportsAhead();
@@ -49,6 +49,7 @@ class TReportsAhead {
   // The next report to build, marked Building; null when none is left or the export ends.
   TBuilt* Next();
 
+  std::vector<void (*)(TReportContext&)> prepares_;  // each once
   std::vector<TBuilt> built_;
   std::mutex mutex_;
   std::condition_variable builtChanged_;

@@ -171,6 +171,8 @@ class TReferrerGroups {
 
 }  // namespace
 
+void ShareReferralWalk(TLogAnalyzer& analyzer, bool excludeSearch) { SharedReferralWalk(analyzer, excludeSearch); }
+
 void BuildReferrerReport(TLogAnalyzer& analyzer, TVrTree& grid, TReferrerMode mode, bool excludeSearch) {
   const std::shared_ptr<const std::vector<TReferral>> entries = SharedReferralWalk(analyzer, excludeSearch);
   std::unordered_map<std::string, int> rowOf;  // first-column text to row, beside the grid

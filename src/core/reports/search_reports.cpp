@@ -63,12 +63,22 @@ std::vector<int32_t> WalkSearches(TLogAnalyzer& analyzer) {
   return walk;
 }
 
-}  // namespace
-
-void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
+// The search walk, worked out once for every search report (the search engines loaded first).
+std::shared_ptr<const std::vector<int32_t>> SharedSearchWalk(TLogAnalyzer& analyzer) {
   TClassificationTables& tables = analyzer.Tables;
   tables.LoadSearchEngines();
+  const std::string madeFrom =
+      std::to_string(tables.SearchEnginesVersion) + " " + std::to_string(tables.TargetsVersion);
+  return SharedResult<std::vector<int32_t>>(analyzer, "search walk", madeFrom, [&] { return WalkSearches(analyzer); });
+}
 
+}  // namespace
+
+void ShareSearchWalk(TLogAnalyzer& analyzer) { SharedSearchWalk(analyzer); }
+
+void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
+  const std::shared_ptr<const std::vector<int32_t>> walk = SharedSearchWalk(analyzer);
+  const TClassificationTables& tables = analyzer.Tables;
   THitList hits;
   // The texts a referrer counts are worked out at its first occurrence; later ones count the same
   // list positions again.
@@ -80,10 +90,6 @@ void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode 
       if (position != THitList::kNone) positions.push_back(position);
     }
   };
-  const std::string madeFrom =
-      std::to_string(tables.SearchEnginesVersion) + " " + std::to_string(tables.TargetsVersion);
-  const std::shared_ptr<const std::vector<int32_t>> walk =
-      SharedResult<std::vector<int32_t>>(analyzer, "search walk", madeFrom, [&] { return WalkSearches(analyzer); });
   for (const int32_t referrerIndex : *walk) {
     if (referrerIndex == 0) {
       hits.AddTarget();

@@ -10,6 +10,8 @@ enum TSearchReportMode { kSearchEngines = 0, kSearchPhrasesPerEngine = 1, kSearc
 
 // Both reload their table first.
 void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode);
+// Works out the walk over the store that every search engine report reads, and keeps it for them.
+void ShareSearchWalk(TLogAnalyzer& analyzer);
 void BuildSpiderReport(TLogAnalyzer& analyzer, TVrTree& grid);
 
 }  // namespace tarnbeck
