@@ -1,7 +1,7 @@
 #include "core/report_logs.h"
 
 #include <unistd.h>
-#include <zlib.h>
+#include <isa-l/igzip_lib.h>
 
 #include <cctype>
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "base/background_writer.h"
 #include "base/error.h"
@@ -22,12 +23,9 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
-constexpr unsigned kGzipInputBuffer = 128 * 1024;
-constexpr size_t kGzipRead = 1024 * 1024;
-
-struct GzCloser {
-  void operator()(gzFile file) const { gzclose(file); }
-};
+constexpr size_t kGzipInput = 128 * 1024;
+constexpr size_t kGzipOutput = 1024 * 1024;
+constexpr uint8_t kGzipMagic = 0x1f;  // the first byte of every gzip member
 
 }  // namespace
 
@@ -37,34 +35,64 @@ std::string DecompressedName(const std::string& dataDir, const std::string& gzip
 }
 
 void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) {
-  std::unique_ptr<gzFile_s, GzCloser> in(gzopen(gzipPath.c_str(), "rb"));
+  TFileHandle in(std::fopen(gzipPath.c_str(), "rb"));
   if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
-  gzbuffer(in.get(), kGzipInputBuffer);
   TFileHandle out(std::fopen(targetPath.c_str(), "wb"));
   if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
+  const auto readError = [&gzipPath](const std::string& reason) {
+    return TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". " + reason);
+  };
   const auto writeError = [&targetPath] {
     return TarnbeckError("Cannot write file " + Quoted(targetPath) + ". " + std::strerror(errno));
   };
-  // Inflating and writing go on side by side; reads this large let zlib inflate straight into the
-  // piece, without a copy.
+
+  std::vector<uint8_t> input(kGzipInput);
+  bool inputEnded = false;
+  inflate_state state;
+  isal_inflate_init(&state);
+  state.crc_flag = ISAL_GZIP;
+  // Refills the input once it is used up; false at the end of the file.
+  const auto haveInput = [&] {
+    if (state.avail_in > 0) return true;
+    if (inputEnded) return false;
+    const size_t n = std::fread(input.data(), 1, input.size(), in.get());
+    if (n == 0 && std::ferror(in.get())) throw readError(std::strerror(errno));
+    inputEnded = n == 0;
+    state.next_in = input.data();
+    state.avail_in = static_cast<uint32_t>(n);
+    return n > 0;
+  };
+  // A file that does not start as gzip data (an empty one too) is taken as it is.
+  const bool packed = haveInput() && state.next_in[0] == kGzipMagic;
+
+  // Inflating and writing go on side by side.
   TBackgroundWriter writer(out.get());
   std::string piece;
   for (;;) {
-    piece.resize(kGzipRead);
-    const int n = gzread(in.get(), piece.data(), static_cast<unsigned>(piece.size()));
-    if (n < 0) {
-      int code = 0;
-      const char* message = gzerror(in.get(), &code);
-      throw TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". " + (message != nullptr ? message : ""));
+    const bool more = haveInput();
+    if (!packed) {
+      if (!more) break;
+      piece.assign(reinterpret_cast<const char*>(state.next_in), state.avail_in);
+      state.avail_in = 0;
+    } else {
+      if (state.block_state == ISAL_BLOCK_FINISH) {
+        // A member ends here: another one may follow; bytes that are no gzip data end the file.
+        if (!more || state.next_in[0] != kGzipMagic) break;
+        isal_inflate_reset(&state);
+        state.crc_flag = ISAL_GZIP;
+      }
+      piece.resize(kGzipOutput);
+      state.next_out = reinterpret_cast<uint8_t*>(piece.data());
+      state.avail_out = static_cast<uint32_t>(piece.size());
+      const int result = isal_inflate(&state);
+      if (result < 0) throw readError("The compressed data is damaged (" + std::to_string(result) + ").");
+      piece.resize(piece.size() - state.avail_out);
+      if (piece.empty() && !more && state.block_state != ISAL_BLOCK_FINISH)
+        throw readError("The compressed data is cut short.");
     }
-    if (n == 0) break;
-    piece.resize(static_cast<size_t>(n));
-    if (!writer.Write(piece)) throw writeError();
+    if (!piece.empty() && !writer.Write(piece)) throw writeError();
   }
   if (!writer.Finish() || std::fclose(out.release()) != 0) throw writeError();
-  // A stream that ends early is only reported when the file is closed.
-  if (gzclose(in.release()) != Z_OK)
-    throw TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". The compressed data is cut short.");
 }
 
 long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer) {

@@ -86,5 +86,46 @@ TEST_F(ReportLogs, FailuresEndTheLoad) {
   EXPECT_THROW(LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("cut.gz")}), observer), TarnbeckError);
 }
 
+TEST(DecompressGzip, MembersInTurnPlainFilesAsTheyAreDamageIsAnError) {
+  test::TTempDir dir;
+  std::string big;  // more than one output piece of the inflater
+  for (int i = 0; i < 40000; ++i) big += test::Combined("h" + std::to_string(i), "10:00:00");
+  WriteGzip(dir.Path("one.gz"), big);
+  WriteGzip(dir.Path("two.gz"), "second member\n");
+  const std::string one = test::ReadFile(dir.Path("one.gz"));
+  const std::string two = test::ReadFile(dir.Path("two.gz"));
+  std::string damaged = one;
+  for (size_t i = damaged.size() / 2; i < damaged.size() / 2 + 64; ++i) damaged[i] = static_cast<char>(~damaged[i]);
+
+  const struct {
+    const char* Name;
+    std::string Content;
+    std::string Expected;  // empty: an error
+  } cases[] = {
+      {"members.gz", one + two, big + "second member\n"},
+      {"trailing.gz", two + std::string(100, '\0'), "second member\n"},  // bytes that are no gzip data end it
+      {"plain.gz", "not packed\n", "not packed\n"},
+      {"empty.gz", "", ""},
+      {"damaged.gz", damaged, ""},
+      {"cut.gz", one.substr(0, one.size() / 2), ""},
+  };
+  for (const auto& c : cases) {
+    const std::string packed = dir.Write(c.Name, c.Content);
+    const std::string target = dir.Path("out.log");
+    const bool fails = c.Expected.empty() && !c.Content.empty();
+    if (fails) {
+      try {
+        DecompressGzip(packed, target);
+        ADD_FAILURE() << c.Name << " did not fail";
+      } catch (const TarnbeckError& error) {
+        EXPECT_NE(std::string(error.what()).find("Cannot read file \"" + packed + "\""), std::string::npos) << error.what();
+      }
+      continue;
+    }
+    DecompressGzip(packed, target);
+    EXPECT_TRUE(test::ReadFile(target) == c.Expected) << c.Name;
+  }
+}
+
 }  // namespace
 }  // namespace tarnbeck
