@@ -32,7 +32,7 @@ TVrCellText::TVrCellText(std::string_view text) {
   const uint32_t length = static_cast<uint32_t>(text.size());
   block_ = std::make_unique_for_overwrite<char[]>(sizeof length + text.size());
   std::memcpy(block_.get(), &length, sizeof length);
-  std::memcpy(block_.get() + sizeof length, text.data(), text.size());
+  if (!text.empty()) std::memcpy(block_.get() + sizeof length, text.data(), text.size());  // data() may be null
 }
 
 std::string_view TVrCellText::View() const {

@@ -39,6 +39,13 @@ TEST(VrDurationText, GivesHoursMinutesAndSecondsWithoutADayLimit) {
   for (const auto& c : cases) EXPECT_EQ(DurationText(c.Days), c.Text) << c.Days;
 }
 
+TEST(VrCellText, AnEmptyViewWithoutDataGivesAnEmptyText) {
+  const TVrCellText text{std::string_view()};
+  EXPECT_TRUE(text);
+  EXPECT_EQ(text.View(), "");
+  EXPECT_FALSE(TVrCellText());
+}
+
 TEST(VrCellText, GivesTheTextFormOfEveryKind) {
   const Locale c = Locale::C();
   TVrCell integer(kVrInteger, -1);
