@@ -1,7 +1,6 @@
 #include "core/classification_tables.h"
 
 #include <algorithm>
-
 #include <cctype>
 #include <utility>
 

@@ -17,6 +17,16 @@ namespace {
 
 int16_t Hash(std::string_view text) { return static_cast<int16_t>(StrHash16(text)); }
 
+// Every table read from a file of the program's folder (all but the targets).
+void LoadEveryFileTable(TClassificationTables& tables) {
+  tables.LoadSearchEngines();
+  tables.LoadSpiders();
+  tables.LoadUserAgents();
+  tables.LoadOperatingSystems();
+  tables.LoadTopDomains();
+  tables.LoadWebPageExts();
+}
+
 std::vector<std::string> Names(const std::vector<TOperatingSystem>& rows) {
   std::vector<std::string> names;
   for (const TOperatingSystem& row : rows) names.push_back(row.Name + "=" + row.Id);
@@ -154,12 +164,7 @@ TEST(ClassificationTables, FrozenTablesKeepTheirRowsUntilThawed) {
   const uint32_t targets = tables.TargetsVersion;
 
   writeTables("two");
-  tables.LoadSearchEngines();
-  tables.LoadSpiders();
-  tables.LoadUserAgents();
-  tables.LoadOperatingSystems();
-  tables.LoadTopDomains();
-  tables.LoadWebPageExts();
+  LoadEveryFileTable(tables);
   tables.LoadTargets("/b.two");
   EXPECT_EQ(tables.SearchEngines.at(0).Url, "one.example/");
   EXPECT_EQ(tables.Spiders.back().Id, "one");
@@ -287,14 +292,7 @@ std::string RawPhrase(const TSearchEngine& engine, std::string_view referrer) {
 class ShippedTables : public ::testing::Test {
  protected:
   static constexpr const char* kDir = TARNBECK_SOURCE_DIR "/data/tables/";
-  void SetUp() override {
-    tables.LoadSearchEngines();
-    tables.LoadSpiders();
-    tables.LoadUserAgents();
-    tables.LoadOperatingSystems();
-    tables.LoadTopDomains();
-    tables.LoadWebPageExts();
-  }
+  void SetUp() override { LoadEveryFileTable(tables); }
   static std::string Name(const std::vector<TOperatingSystem>& rows, int row) {
     return row < 0 ? "-" : rows[static_cast<size_t>(row)].Name;
   }
