@@ -40,15 +40,16 @@ void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument
   TDocumentOutput output(document);
   TReportOutput* const previous = frame.Output;
   frame.Output = &output;
-  // Back to the HTML view and the General report on every way out.
+  // Back to the HTML view and the General report on every way out, a stopped export's too.
   struct Restore {
     TReportFrame& frame;
-    TReportContext& context;
+    TReportContext context;
     TReportDocument& document;
     TReportOutput* previous;
     ~Restore() {
       document.AbortExport();
       frame.Output = previous;
+      context.Stop = {};
       try {
         RunReport(*FindReportAction("actGeneral"), frame, context);
       } catch (...) {
@@ -64,6 +65,7 @@ void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument
   std::optional<TReportsAhead> ahead;
   if (FreezeForBuildingAhead(context.Analyzer, frozen)) ahead.emplace(actions, frame.Grid, context);
   for (size_t i = 0; i < actions.size(); ++i) {
+    ThrowIfStopped(context.Stop);
     if (!actions[i]->Available() || (ahead && ahead->Complete(i, frame))) continue;
     RunReport(*actions[i], frame, context);
   }

@@ -17,35 +17,68 @@ TReportPeriod ReportPeriod(const TReportDefinition& report) {
   return period;
 }
 
+void SetReportPeriod(TReportDefinition& report, const TReportPeriod& period) {
+  report.DateSelection = period.DateSelection;
+  if (period.DateSelection == 1) {
+    report.FromDate = period.FromDate;
+    report.ToDate = period.ToDate;
+  }
+  if (period.DateSelection == 2) report.LastHoures = period.LastHoures;
+  if (period.DateSelection == 3) report.LastDays = period.LastDays;
+}
+
+TReportDefinition ReadReportToOpen(TDM1& store, const std::string& name) {
+  if (!store.FindReport(name)) throw TarnbeckError("Can not find report \"" + name + "\"");
+  return store.ReadReport();
+}
+
+std::vector<TFilterData> EnabledFilters(TDM1& store) {
+  std::vector<TFilterData> filters;
+  for (const TFilterRow& row : store.ReportFilters())
+    if (row.Enabled) filters.push_back(row.Filter);
+  return filters;
+}
+
+std::vector<std::string> FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
+                                         const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds) {
+  if (report.Domain.empty()) return {};
+  TRemoteLimits limits;
+  limits.TelnetPort = settings.TelnetPort;
+  limits.TelnetIdleSeconds = telnetIdleSeconds;
+  return FetchRemoteLogs(report, programFolder, limits, remote);
+}
+
+std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report, std::vector<TFilterData> filters,
+                                                 const TMainSettings& settings, const std::string& programFolder) {
+  auto analyzer = std::make_unique<TLogAnalyzer>(programFolder);
+  analyzer->SetTimeZone(settings.TimeZone);
+  analyzer->Domain = report.Domain;
+  analyzer->DefaultPage = report.DefaultPage;
+  analyzer->SkipSingleHitTracking = settings.NotIncludeSingleTracking;
+  analyzer->ReportTargets = report.Targets;
+  analyzer->Tables.LoadTargets(analyzer->ReportTargets);
+  analyzer->Period = ReportPeriod(report);
+  analyzer->ReportFilters = std::move(filters);
+  return analyzer;
+}
+
+TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines) {
+  std::vector<std::string> lines = ReadMemoLines(report.LogFiles);
+  lines.insert(lines.end(), fetchedLines.begin(), fetchedLines.end());
+  return BuildLogFileList(lines);
+}
+
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
                                const TMainSettings& settings, TLoadObserver& observer, TNetObserver* remote,
-                               int telnetIdleSeconds) {
-  if (!store.FindReport(name)) throw TarnbeckError("Can not find report \"" + name + "\"");
+                               int telnetIdleSeconds, std::stop_token stop) {
   TOpenedReport opened;
-  opened.Report = store.ReadReport();
-  std::vector<std::string> fileLines = ReadMemoLines(opened.Report.LogFiles);
-
-  opened.Analyzer = std::make_unique<TLogAnalyzer>(programFolder);
-  TLogAnalyzer& analyzer = *opened.Analyzer;
-  analyzer.SetTimeZone(settings.TimeZone);
-  analyzer.Domain = opened.Report.Domain;
-  analyzer.DefaultPage = opened.Report.DefaultPage;
-  analyzer.SkipSingleHitTracking = settings.NotIncludeSingleTracking;
-  analyzer.ReportTargets = opened.Report.Targets;
-  analyzer.Tables.LoadTargets(analyzer.ReportTargets);
-  if (remote && !opened.Report.Domain.empty()) {
-    TRemoteLimits limits;
-    limits.TelnetPort = settings.TelnetPort;
-    limits.TelnetIdleSeconds = telnetIdleSeconds;
-    for (std::string& line : FetchRemoteLogs(opened.Report, programFolder, limits, *remote)) fileLines.push_back(std::move(line));
-  }
-  opened.Files = BuildLogFileList(fileLines);
+  opened.Report = ReadReportToOpen(store, name);
+  opened.Analyzer = MakeReportAnalyzer(opened.Report, EnabledFilters(store), settings, programFolder);
+  std::vector<std::string> fetched;
+  if (remote != nullptr) fetched = FetchReportLogs(opened.Report, programFolder, settings, *remote, telnetIdleSeconds);
+  opened.Files = ReportFileList(opened.Report, fetched);
   if (opened.Report.Domain.empty()) return opened;
-
-  analyzer.Period = ReportPeriod(opened.Report);
-  for (const TFilterRow& row : store.ReportFilters())
-    if (row.Enabled) analyzer.ReportFilters.push_back(row.Filter);
-  opened.LoadMs = LoadReportLogs(analyzer, opened.Files, observer);
+  opened.LoadMs = LoadReportLogs(*opened.Analyzer, opened.Files, observer, stop);
   opened.Loaded = true;
   return opened;
 }

@@ -1,10 +1,14 @@
-// Opening a stored report without windows: its file list, an analyzer set up from the report and
-// the settings, and its logs loaded with its enabled filters.
+// Opening a stored report without windows, in steps that a face can run one by one (the desktop
+// on worker threads, with progress and Cancel): read the definition, fetch the remote logs, set up
+// the analyzer, load. OpenStoredReport runs them all in turn.
 #pragma once
 
 #include <memory>
+#include <stop_token>
 #include <string>
+#include <vector>
 
+#include "base/filter_data.h"
 #include "core/analyze_log.h"
 #include "core/log_request.h"
 #include "core/report_logs.h"
@@ -14,6 +18,31 @@
 
 namespace tarnbeck {
 
+TReportPeriod ReportPeriod(const TReportDefinition& report);
+// Chooses the period in the definition; the fields of the other period kinds keep their values.
+void SetReportPeriod(TReportDefinition& report, const TReportPeriod& period);
+
+// Step 1, on the thread that owns the store: finds the report by name (TarnbeckError "Can not find
+// report" when it is not there) and leaves the store on it.
+TReportDefinition ReadReportToOpen(TDM1& store, const std::string& name);
+// The enabled filters of the report the store is on, in table order.
+std::vector<TFilterData> EnabledFilters(TDM1& store);
+
+// Step 2: the report's telnet script and downloads, when it has a domain. Returns the fetched
+// files as file-list lines. telnetIdleSeconds > 0 ends a script whose server stays silent that long.
+std::vector<std::string> FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
+                                         const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds);
+
+// The one analyzer set-up: a new analyzer over the program's folder with the report's domain,
+// default page, targets, period and filters and the settings' time zone and tracking choice.
+std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report, std::vector<TFilterData> filters,
+                                                 const TMainSettings& settings, const std::string& programFolder);
+
+// The report's local file list plus the fetched lines.
+TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines);
+
+// Step 3 is LoadReportLogs (core/report_logs.h) with the analyzer and a stop token of the caller.
+
 struct TOpenedReport {
   TReportDefinition Report;
   TLogFileDataParam Files;
@@ -22,14 +51,9 @@ struct TOpenedReport {
   long long LoadMs = 0;
 };
 
-TReportPeriod ReportPeriod(const TReportDefinition& report);
-
-// Finds the report by name (TarnbeckError "Can not find report" when it is not there), leaves the
-// store on it and loads its logs when it has a domain. With a remote observer, the report's telnet
-// script and downloads run first and the fetched files join its file list; telnetIdleSeconds > 0
-// ends a script whose server stays silent that long.
+// Every step in turn. With a remote observer the report's telnet script and downloads run first.
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
                                const TMainSettings& settings, TLoadObserver& observer,
-                               TNetObserver* remote = nullptr, int telnetIdleSeconds = 0);
+                               TNetObserver* remote = nullptr, int telnetIdleSeconds = 0, std::stop_token stop = {});
 
 }  // namespace tarnbeck

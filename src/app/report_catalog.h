@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ struct TReportContext {
   std::string Page;  // the Day Span report's page
   bool ExcludeSearchFromReferrers = true;
   const TFilterData* Filter = nullptr;  // the filtered log list's filter
+  std::stop_token Stop{};  // asked between the steps of a report and between the reports of an export
 };
 
 struct TReportColumn {

@@ -16,7 +16,9 @@ void BuildReportRows(const TReportAction& action, TReportFrame& frame, TReportCo
   if (action.Tag == kTagSiteNode) frame.CaptionLine = "  " + context.Page;
   frame.BeginReport(action.ReportCode);
   for (const TReportColumn& column : action.Columns) frame.AddColumn(column.Caption, column.Width, column.Kind);
+  ThrowIfStopped(context.Stop);
   action.Build(frame, context);
+  ThrowIfStopped(context.Stop);
   if (action.Framed && action.SortColumn >= 0 && !action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
 }
 

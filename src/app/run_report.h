@@ -7,7 +7,8 @@
 namespace tarnbeck {
 
 // Begins the report, declares its columns, builds, sorts, finishes and feeds the chart.
-// Throws TarnbeckError for a report that is not available yet.
+// Throws TarnbeckError for a report that is not available yet, TCancelled when context.Stop was
+// asked for before or while the rows were built.
 void RunReport(const TReportAction& action, TReportFrame& frame, TReportContext& context);
 
 // RunReport in two steps. The first fills the rows (sorted when the written output is); with a

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <stdexcept>
+#include <stop_token>
 #include <string>
 
 namespace tarnbeck {
@@ -10,5 +11,15 @@ class TarnbeckError : public std::runtime_error {
  public:
   explicit TarnbeckError(const std::string& message) : std::runtime_error(message) {}
 };
+
+// Work ended because its caller asked it to stop: faces end the operation without an error box.
+class TCancelled : public TarnbeckError {
+ public:
+  TCancelled() : TarnbeckError("Cancelled.") {}
+};
+
+inline void ThrowIfStopped(const std::stop_token& stop) {
+  if (stop.stop_requested()) throw TCancelled();
+}
 
 }  // namespace tarnbeck

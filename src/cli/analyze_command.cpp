@@ -1,14 +1,15 @@
 // tarnbeck-cli analyze: loads log files as one report and prints the load totals.
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
+#include "app/open_report.h"
 #include "app/program_folder.h"
 #include "base/error.h"
 #include "base/locale.h"
 #include "cli/commands.h"
+#include "cli/interrupt_stop.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
 #include "cli/terminal_progress.h"
@@ -19,22 +20,12 @@
 #include "store/settings.h"
 
 namespace tarnbeck::cli {
-namespace {
-
-TLogAnalyzer* gLoading = nullptr;
-
-void OnInterrupt(int) {
-  if (gLoading != nullptr) gLoading->Cancel();
-}
-
-}  // namespace
 
 int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argList) {
   TArgs args(std::move(argList));
-  std::string domain;
-  std::string defaultPage = "index.html";
+  TReportDefinition report;  // an unsaved report of the files given
+  report.DefaultPage = "index.html";
   int timeZone = kTimeZoneFromFiles;
-  TReportPeriod period;
   bool excludeSet = false;
   std::vector<std::string> excludes;
   std::vector<std::string> logs;
@@ -43,15 +34,15 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     const std::string arg = args.Take();
     if (TakePrintOption(arg, args, print)) continue;
     if (arg == "--domain") {
-      domain = args.Value(arg);
+      report.Domain = args.Value(arg);
     } else if (arg == "--default-page") {
-      defaultPage = args.Value(arg);
+      report.DefaultPage = args.Value(arg);
     } else if (arg == "--timezone") {
       timeZone = args.IntValue(arg, kTimeZoneFromFiles, 12);
       if (timeZone != kTimeZoneFromFiles && timeZone < -12)
         throw UsageError("--timezone takes -100 (the zone of each line), 0 (the time as written) or -12 to 12 hours");
     } else if (arg == "--period") {
-      period = ParsePeriod(args.Value(arg));
+      SetReportPeriod(report, ParsePeriod(args.Value(arg)));
     } else if (arg == "--exclude-ext") {
       excludeSet = true;
       excludes = SplitList(args.Value(arg), ',');
@@ -75,31 +66,21 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
 
   const std::string folder = ProgramFolder(context.ExecutablePath);
   print.CreditAddress = ReadProductUrl(folder);
-  TLogAnalyzer analyzer(folder);
-  analyzer.SetTimeZone(timeZone);
-  analyzer.Domain = domain;
-  analyzer.DefaultPage = defaultPage;
-  analyzer.Period = period;
+  TMainSettings settings;
+  settings.TimeZone = timeZone;
+  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder);
+  TLogAnalyzer& analyzer = *made;
   analyzer.ExcludeOverrideSet = excludeSet;
   analyzer.ExcludeOverride = excludes;
 
   TTerminalProgress terminal;
   TLoadObserver silent;
   TLoadObserver& observer = isatty(STDERR_FILENO) ? terminal : silent;
-  gLoading = &analyzer;
-  std::signal(SIGINT, OnInterrupt);
-  long long loadMs = 0;
-  try {
-    loadMs = LoadReportLogs(analyzer, files, observer);
-  } catch (...) {
-    gLoading = nullptr;
-    throw;
-  }
-  gLoading = nullptr;
-  std::signal(SIGINT, SIG_DFL);
-  if (analyzer.Cancelled()) std::fprintf(stderr, "Load cancelled: the reports cover the lines read so far.\n");
+  TInterruptStop interrupt;
+  const long long loadMs = LoadReportLogs(analyzer, files, observer, interrupt.Token());
+  print.Stop = interrupt.Token();
   PrintReports(analyzer, print, Now(), LoadSummary(files, analyzer, loadMs));
-  return 0;
+  return ReportInterruptedLoad(analyzer);
 }
 
 }  // namespace tarnbeck::cli

@@ -14,7 +14,7 @@ constexpr int kTelnetIdleSeconds = 30;
 
 }  // namespace
 
-TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name) {
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, std::stop_token stop) {
   TCommandReport report;
   report.Folder = ProgramFolder(context.ExecutablePath);
   report.Program = std::make_unique<TProgramStore>(report.Folder);
@@ -24,7 +24,7 @@ TCommandReport OpenForCommand(const TCommandContext& context, const std::string&
   TLoadObserver& observer = isatty(STDERR_FILENO) ? static_cast<TLoadObserver&>(terminal) : silent;
   TNetStatusPrinter remote;
   report.Opened = OpenStoredReport(report.Program->Store(), name, report.Folder, report.Settings, observer, &remote,
-                                   kTelnetIdleSeconds);
+                                   kTelnetIdleSeconds, stop);
   return report;
 }
 

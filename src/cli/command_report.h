@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "app/open_report.h"
@@ -18,6 +19,7 @@ struct TCommandReport {
   TOpenedReport Opened;
 };
 
-TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name);
+// stop: Ctrl-C of the command (see TInterruptStop), ending the load with the lines read so far.
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, std::stop_token stop = {});
 
 }  // namespace tarnbeck::cli

@@ -6,6 +6,9 @@
 
 namespace tarnbeck::cli {
 
+// The exit code of a command that Ctrl-C stopped, as a shell gives a process ended by SIGINT.
+constexpr int kExitInterrupted = 130;
+
 struct TCommandContext {
   std::string ExecutablePath;
 };

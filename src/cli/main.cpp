@@ -71,6 +71,9 @@ int main(int argc, char** argv) {
     if (name != command.Name) continue;
     try {
       return command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
+    } catch (const tarnbeck::TCancelled&) {
+      std::fprintf(stderr, "tarnbeck-cli %s: interrupted\n", command.Name);
+      return tarnbeck::cli::kExitInterrupted;
     } catch (const tarnbeck::cli::UsageError& error) {
       std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name, error.what(),
                    command.Usage);

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
+#include "app/tracking_switch.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
+#include "cli/interrupt_stop.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
-#include "core/tracking.h"
-#include "store/memo_codec.h"
 #include "store/settings.h"
 
 namespace tarnbeck::cli {
@@ -30,29 +30,23 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   }
   if (name.empty()) throw UsageError("open needs a report name");
 
-  TCommandReport command = OpenForCommand(context, name);
+  TInterruptStop interrupt;
+  TCommandReport command = OpenForCommand(context, name, interrupt.Token());
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   if (!opened.Loaded) {
     std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n", opened.Report.Name.c_str());
     return 0;
   }
-  if (tracking) {
-    // The store narrowed to the visitors of the ticked sites, as switching tracking on does.
-    std::vector<std::string> sites;
-    for (const TFlaggedEntry& site : ReadFlaggedMemo(opened.Report.Track))
-      if (site.Active) sites.push_back(site.Text);
-    if (!sites.empty()) {
-      const std::string parked = ParkedStorePath(*opened.Analyzer);
-      opened.Analyzer->SaveStore(parked);
-      opened.Analyzer->LoadStore(parked, &sites);
-    }
-  }
+  TTrackingSwitch trackingSwitch(*opened.Analyzer);
+  const std::vector<std::string> sites = TickedTrackSites(opened.Report.Track);
+  if (tracking && !sites.empty()) trackingSwitch.Activate(sites);
   print.LastDaysToShow = settings.LastDaysToShow;
   print.CreditAddress = ReadProductUrl(command.Folder);
   print.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
+  print.Stop = interrupt.Token();
   PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
-  return 0;
+  return ReportInterruptedLoad(*opened.Analyzer);
 }
 
 }  // namespace tarnbeck::cli

@@ -11,6 +11,7 @@
 #include "app/run_report.h"
 #include "base/error.h"
 #include "base/locale.h"
+#include "cli/commands.h"
 #include "cli/filter_options.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
@@ -108,7 +109,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   TChartModel chart;
   TReportFrame frame(grid, chart);
   TReportContext context{analyzer, now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers,
-                         options.Filter ? &*options.Filter : nullptr};
+                         options.Filter ? &*options.Filter : nullptr, options.Stop};
 
   if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Rtf ||
       options.Format == TOutputFormat::Xls) {
@@ -164,6 +165,12 @@ int CatalogCommand(std::vector<std::string> argList) {
     std::printf("%-28s %-15s %-27s %4d  %s\n", action.Name, action.Category, action.Caption, action.ReportCode,
                 action.Available() ? "yes" : "no");
   return 0;
+}
+
+int ReportInterruptedLoad(const TLogAnalyzer& analyzer) {
+  if (!analyzer.Cancelled()) return 0;
+  std::fprintf(stderr, "Load interrupted: the reports cover the lines read so far.\n");
+  return kExitInterrupted;
 }
 
 }  // namespace tarnbeck::cli

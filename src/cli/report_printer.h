@@ -2,6 +2,7 @@
 #pragma once
 
 #include <ostream>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,7 @@ struct TPrintOptions {
   bool ExcludeSearchFromReferrers = true;
   std::optional<TFilterData> Filter;  // --filter: the filtered log list
   std::string CreditAddress;          // the HTML export's credit link; empty: none
+  std::stop_token Stop;               // Ctrl-C
 };
 
 // Takes the option when it is one of these (its value from args); false otherwise.
@@ -41,6 +43,10 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
                   const std::string& textHeader);
 
 int CatalogCommand(std::vector<std::string> args);
+
+// The exit code after the reports of a load: kExitInterrupted, with a line on stderr that the
+// reports cover the lines read so far, when Ctrl-C cut the load short; else 0.
+int ReportInterruptedLoad(const TLogAnalyzer& analyzer);
 
 // The file list and the load's figures, printed before the reports in text form.
 std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs);

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/filter_summary.h"
+#include "app/open_report.h"
 #include "app/program_folder.h"
 #include "app/program_store.h"
 #include "app/report_names.h"
@@ -48,14 +49,7 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
       targets.push_back(args.Value(option));
       targetsGiven = true;
     } else if (option == "--period") {
-      const TReportPeriod period = ParsePeriod(args.Value(option));
-      report.DateSelection = period.DateSelection;
-      if (period.DateSelection == 1) {
-        report.FromDate = period.FromDate;
-        report.ToDate = period.ToDate;
-      }
-      if (period.DateSelection == 2) report.LastHoures = period.LastHoures;
-      if (period.DateSelection == 3) report.LastDays = period.LastDays;
+      SetReportPeriod(report, ParsePeriod(args.Value(option)));
     } else if (option == "--name" && allowRename) {
       report.Name = Trimmed(args.Value(option));
     } else {

@@ -1,10 +1,11 @@
 // tarnbeck-cli track: the report's list of tracked referring sites, with their referral counts.
-#include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "app/open_report.h"
 #include "app/program_folder.h"
 #include "app/program_store.h"
+#include "app/tracking_switch.h"
 #include "base/error.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
@@ -45,21 +46,11 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
   const std::string site = args.Take();
   if (!args.Done()) throw UsageError("unexpected argument " + args.Peek());
   TReportDefinition report = store.ReadReport();
-  std::vector<TFlaggedEntry> sites = ReadFlaggedMemo(report.Track);
-  auto found = std::find_if(sites.begin(), sites.end(), [&](const TFlaggedEntry& entry) { return entry.Text == site; });
-  if (verb == "add") {
-    if (site.empty()) throw UsageError("a site text is not empty");
-    sites.push_back({false, site});
-  } else if (found == sites.end()) {
-    throw TarnbeckError("The report tracks no site \"" + site + "\".");
-  } else if (verb == "remove") {
-    sites.erase(found);
-  } else if (verb == "tick" || verb == "untick") {
-    found->Active = verb == "tick";
-  } else {
-    throw UsageError("unknown track command \"" + verb + "\"");
-  }
-  report.Track = WriteFlaggedMemo(sites);
+  const std::map<std::string, TTrackEdit> edits = {
+      {"add", TTrackEdit::Add}, {"remove", TTrackEdit::Remove}, {"tick", TTrackEdit::Tick}, {"untick", TTrackEdit::Untick}};
+  const auto edit = edits.find(verb);
+  if (edit == edits.end()) throw UsageError("unknown track command \"" + verb + "\"");
+  report.Track = EditTrackList(report.Track, edit->second, site);
   store.WriteReport(report);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,14 @@
 namespace tarnbeck {
 
 class TLineReader;
+
+// The head of a parked store file: which load the records belong to and how large its pools were.
+struct TParkedStoreHeader {
+  char Magic[8] = {'T', 'B', 'K', 'S', 'T', 'O', 'R', '1'};
+  uint64_t LoadId = 0;
+  uint64_t PoolSizes[5] = {};  // host, URL, referrer, user and agent texts
+  uint64_t RecordCount = 0;
+};
 
 // The report period as the report definition holds it.
 struct TReportPeriod {
@@ -103,10 +112,15 @@ class TLogAnalyzer {
 
   // Loading.
   void Reset();
-  void LoadFile(const std::string& path, uint8_t formatCode);
-  void FinishLoad();
-  void Cancel() { cancelled_.store(true, std::memory_order_relaxed); }
-  bool Cancelled() const { return cancelled_.load(std::memory_order_relaxed); }
+  // Reads one file into the store. A stop ends the body at the next line batch: the lines read so
+  // far stay and Cancelled() tells (until the next file).
+  void LoadFile(const std::string& path, uint8_t formatCode, std::stop_token stop = {});
+  // Orders the store by visit and time. A stop that was asked for before it began does not stop it
+  // (the lines read so far stay usable); one that comes while it runs ends it and empties the
+  // store, since a half-ordered store would give wrong visits. False when it was stopped so.
+  bool FinishLoad(std::stop_token stop = {});
+  bool Cancelled() const { return cancelled_; }
+  void MarkCancelled() { cancelled_ = true; }
   void BindProgress(TProgressSink* sink) { progress_ = sink; }
   int32_t AssignVisit(int32_t host, double time);
   void PurgeVisitTrackers(double time);
@@ -128,10 +142,11 @@ class TLogAnalyzer {
   void RebuildW3CLineInto(std::string_view line, std::string& out) const;
   const TW3CFieldMap& W3CFieldMap() const { return w3cMap_; }
 
-  // Tracking: the store written as raw records, and read back whole or narrowed to the runs that
-  // tracked referrers start.
+  // Tracking: the store written as raw records after a header, and read back whole or narrowed to
+  // the runs that tracked referrers start. A file of another load, or a cut one, is refused.
   void SaveStore(const std::string& path) const;
   void LoadStore(const std::string& path, const std::vector<std::string>* trackSites);
+  TParkedStoreHeader ParkedHeader(uint64_t recordCount) const;
 
   bool IsExcluded(std::string_view target) const;
   bool FilterMatches(const TFilterData& filter, const TLogRequest& request) const;
@@ -179,6 +194,7 @@ class TLogAnalyzer {
   int32_t ClientErrorCount = 0;
   int32_t NextVisit = 0;
   int32_t MaxFilterRows = 1000;
+  uint64_t LoadId = 0;  // new for every load, so that files of one load are known as its own
 
   // Period state of the file being loaded.
   uint8_t FormatCode = 0;
@@ -227,7 +243,7 @@ class TLogAnalyzer {
   std::deque<TExpiry> expiries_;
   std::vector<TExpiry> lateExpiries_;
   size_t activeTrackers_ = 0;
-  std::atomic<bool> cancelled_{false};
+  bool cancelled_ = false;
   TProgressSink* progress_ = nullptr;
 };
 

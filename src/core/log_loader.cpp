@@ -1,5 +1,7 @@
 // Loading one log file into the request store, and the store's reset.
+#include <atomic>
 #include <filesystem>
+#include <random>
 
 #include "base/error.h"
 #include "core/analyze_log.h"
@@ -12,6 +14,11 @@ namespace {
 constexpr int kProgressSteps = 25;
 constexpr uint64_t kTailBytes = 8000;
 constexpr size_t kPrefetchLines = 4;
+
+uint64_t NewLoadId() {
+  static std::atomic<uint64_t> next{std::random_device{}() * 0x9E3779B97F4A7C15ull};
+  return ++next;
+}
 
 }  // namespace
 
@@ -31,6 +38,8 @@ void TLogAnalyzer::Reset() {
   MaxFilterRows = 1000;
   ClearVisitTrackers();
   NextVisit = 0;
+  cancelled_ = false;
+  LoadId = NewLoadId();
   TotalBytes = 0;
   NotModifiedCount = PartialCount = ClientErrorCount = 0;
 }
@@ -114,12 +123,12 @@ void TLogAnalyzer::LastLinePass(TLineReader& reader) {
   PurgeVisitTrackers(10000000.0);
 }
 
-void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode) {
+void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::stop_token stop) {
   FormatCode = formatCode;
   HostNames.Read(DataDir + kHostNameCacheFile, Today());
   excludeList_.clear();
   FromDate = ToDate = 0;
-  cancelled_.store(false, std::memory_order_relaxed);
+  cancelled_ = false;
 
   TLineReader reader(path);
   const uint64_t step = reader.FileSize() / kProgressSteps;
@@ -162,10 +171,13 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode) {
         nextMark += step;
         if (progress_ != nullptr) progress_->SetPosition(++bar);
       }
-      if (Cancelled()) break;
+      if (stop.stop_requested()) {
+        cancelled_ = true;
+        break;
+      }
       if (PoolSplitLine(batch->Lines[i])) CommitFiltered(filters);
     }
-    if (Cancelled()) break;
+    if (cancelled_) break;
   }
 
   if (DateSelection == 1) LastTime = ToDate;

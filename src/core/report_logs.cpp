@@ -10,11 +10,13 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/background_writer.h"
 #include "base/error.h"
 #include "base/file_handle.h"
+#include "base/temp_file.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
 
@@ -29,12 +31,12 @@ constexpr uint8_t kGzipMagic = 0x1f;  // the first byte of every gzip member
 
 }  // namespace
 
-std::string DecompressedName(const std::string& dataDir, const std::string& gzipPath) {
+std::string DecompressedStem(const std::string& gzipPath) {
   const std::string name = std::filesystem::path(gzipPath).filename().string();
-  return dataDir + name.substr(0, name.find('.')) + ".~xx";
+  return name.substr(0, name.find('.'));
 }
 
-void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) {
+bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop) {
   TFileHandle in(std::fopen(gzipPath.c_str(), "rb"));
   if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
   TFileHandle out(std::fopen(targetPath.c_str(), "wb"));
@@ -69,6 +71,7 @@ void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) 
   TBackgroundWriter writer(out.get());
   std::string piece;
   for (;;) {
+    if (stop.stop_requested()) return false;
     const bool more = haveInput();
     if (!packed) {
       if (!more) break;
@@ -93,12 +96,18 @@ void DecompressGzip(const std::string& gzipPath, const std::string& targetPath) 
     if (!piece.empty() && !writer.Write(piece)) throw writeError();
   }
   if (!writer.Finish() || std::fclose(out.release()) != 0) throw writeError();
+  return true;
 }
 
-long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer) {
+long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer,
+                         std::stop_token stop) {
   const auto started = std::chrono::steady_clock::now();
   analyzer.Reset();
   for (const TLogFileData& file : files) {
+    if (stop.stop_requested()) {
+      analyzer.MarkCancelled();
+      break;
+    }
     // The dialog closes and the progress bar is unbound on every way out of a file.
     struct FileScope {
       TLogAnalyzer& analyzer;
@@ -109,6 +118,7 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
       }
     } scope{analyzer, observer};
 
+    std::optional<TTempFile> decompressed;  // removed once the file is read
     std::string path = file.FileName;
     uint8_t format = file.FormatCode;
     const std::string extension = LowerExtension(path);
@@ -116,13 +126,16 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
       if (access(path.c_str(), W_OK) != 0 && errno == EACCES)
         observer.Warning("File " + Quoted(path) + " is read only");
       observer.FileText("Decompressing " + Quoted(path));
-      const std::string target = DecompressedName(analyzer.DataDir, path);
-      DecompressGzip(path, target);
-      path = target;
+      decompressed.emplace(analyzer.DataDir, DecompressedStem(path));
+      if (!DecompressGzip(path, decompressed->Path(), stop)) {
+        analyzer.MarkCancelled();
+        break;
+      }
+      path = decompressed->Path();
       // A compressed log's format is only known once it is decompressed (it may be W3C).
-      TLogFileData decompressed{target};
-      ExamineLogFile(decompressed);
-      format = decompressed.FormatCode;
+      TLogFileData examined{path};
+      ExamineLogFile(examined);
+      format = examined.FormatCode;
     } else if (extension == ".zip") {
       observer.FileText("Decompressing " + Quoted(path));
       throw TarnbeckError("ZIP not implementet yet");
@@ -130,10 +143,14 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
     observer.Status("Loading " + Quoted(file.FileName));
     observer.FileText(std::filesystem::path(file.FileName).filename().string());
     analyzer.BindProgress(observer.Progress());
-    analyzer.LoadFile(path, format);
+    analyzer.LoadFile(path, format, stop);
     if (analyzer.Cancelled()) break;
   }
-  analyzer.FinishLoad();
+  observer.FileText("Sorting the requests");
+  analyzer.BindProgress(observer.Progress());
+  analyzer.FinishLoad(stop);
+  analyzer.BindProgress(nullptr);
+  observer.FileDone();
   const long long elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
   observer.Status("Load time: " + std::to_string(elapsed) + "ms");

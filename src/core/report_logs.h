@@ -1,6 +1,7 @@
 // Loading all log files of a report, gzip files through a decompressed temporary copy.
 #pragma once
 
+#include <stop_token>
 #include <string>
 
 #include "core/analyze_log.h"
@@ -19,15 +20,18 @@ class TLoadObserver {
   virtual void FileDone() {}                                         // the dialog closes
 };
 
-// The temporary file a gzip log is decompressed to: the file name up to its first "." plus ".~xx",
-// in the program's folder.
-std::string DecompressedName(const std::string& dataDir, const std::string& gzipPath);
-// Decompresses a gzip file; throws TarnbeckError when it cannot be read or written.
-void DecompressGzip(const std::string& gzipPath, const std::string& targetPath);
+// The stem of the temporary file a gzip log is decompressed to: its file name up to the first ".".
+std::string DecompressedStem(const std::string& gzipPath);
+// Decompresses a gzip file, looking at stop after each megabyte written; false when it was stopped
+// (the target is then incomplete). Throws TarnbeckError when it cannot be read or written.
+bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop = {});
 
-// Resets the analyzer, loads every file in order (stopping after a cancelled one) and finishes the
-// load. Returns the load time in milliseconds. A file that cannot be read ends the load with its
-// error; the requests read so far stay in the store.
-long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer);
+// Resets the analyzer, loads every file in order and finishes the load. Returns the load time in
+// milliseconds. A stop ends the load at the next line batch, gzip megabyte or file: the requests
+// read so far stay and are sorted, and analyzer.Cancelled() tells. A file that cannot be read ends
+// the load with its error; the requests read so far stay in the store. Decompressed copies are
+// removed as soon as they are read.
+long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer,
+                         std::stop_token stop = {});
 
 }  // namespace tarnbeck

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "base/error.h"
 #include "core/diverse.h"
@@ -29,12 +30,21 @@ void CountTrackHits(const TLogAnalyzer& analyzer, TTrackDataArray& sites) {
   }
 }
 
-std::string ParkedStorePath(const TLogAnalyzer& analyzer) { return analyzer.DataDir + "loglines.~xx"; }
+TParkedStoreHeader TLogAnalyzer::ParkedHeader(uint64_t recordCount) const {
+  TParkedStoreHeader header;
+  header.LoadId = LoadId;
+  header.RecordCount = recordCount;
+  const THashStringList* pools[] = {&HostPool, &UrlPool, &ReferrerPool, &UserPool, &AgentPool};
+  for (size_t i = 0; i < std::size(pools); ++i) header.PoolSizes[i] = pools[i]->DenseCount();
+  return header;
+}
 
 void TLogAnalyzer::SaveStore(const std::string& path) const {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
   if (!file) throw TarnbeckError("Cannot create file \"" + path + "\". " + std::strerror(errno));
   // The record layout is fixed and little-endian (the store itself is that layout in memory).
+  const TParkedStoreHeader header = ParkedHeader(Requests.size());
+  file.write(reinterpret_cast<const char*>(&header), sizeof header);
   file.write(reinterpret_cast<const char*>(Requests.data()), static_cast<std::streamsize>(Requests.size() * sizeof(TLogRequest)));
   if (!file.flush()) throw TarnbeckError("Cannot write file \"" + path + "\".");
 }
@@ -42,16 +52,28 @@ void TLogAnalyzer::SaveStore(const std::string& path) const {
 void TLogAnalyzer::LoadStore(const std::string& path, const std::vector<std::string>* trackSites) {
   std::ifstream file(path, std::ios::binary);
   if (!file) throw TarnbeckError("Cannot open file \"" + path + "\". " + std::strerror(errno));
+  const auto foreign = [&path] {
+    return TarnbeckError("The file \"" + path + "\" does not belong to the loaded report.");
+  };
   file.seekg(0, std::ios::end);
-  const size_t count = static_cast<size_t>(file.tellg()) / sizeof(TLogRequest);
+  const auto size = static_cast<uint64_t>(file.tellg());
   file.seekg(0);
+  TParkedStoreHeader header;
+  if (size < sizeof header || !file.read(reinterpret_cast<char*>(&header), sizeof header)) throw foreign();
+  // The file must be this load's parking, whole: the records of another load would point into
+  // pools they were not made with.
+  const TParkedStoreHeader expected = ParkedHeader(header.RecordCount);
+  if (std::memcmp(&header, &expected, sizeof header) != 0 ||
+      size - sizeof header != header.RecordCount * sizeof(TLogRequest))
+    throw foreign();
+  const auto count = static_cast<size_t>(header.RecordCount);
   std::vector<TLogRequest> records(count);
   if (!file.read(reinterpret_cast<char*>(records.data()), static_cast<std::streamsize>(count * sizeof(TLogRequest))))
     throw TarnbeckError("Cannot read file \"" + path + "\".");
   for (const TLogRequest& record : records) {
     if (!HostPool.Valid(record.Host) || !UrlPool.Valid(record.Url) || !ReferrerPool.Valid(record.Referrer) ||
         !UserPool.Valid(record.User) || !AgentPool.Valid(record.Agent))
-      throw TarnbeckError("The file \"" + path + "\" does not belong to the loaded report.");
+      throw foreign();
   }
 
   std::vector<TLogRequest> kept;

@@ -18,7 +18,4 @@ using TTrackDataArray = std::vector<TTrackData>;
 // Counts, per site, the requests whose referrer contains the site's text.
 void CountTrackHits(const TLogAnalyzer& analyzer, TTrackDataArray& sites);
 
-// The parked store file in the program's folder.
-std::string ParkedStorePath(const TLogAnalyzer& analyzer);
-
 }  // namespace tarnbeck

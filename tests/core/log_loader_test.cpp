@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stop_token>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -308,26 +309,26 @@ TEST_F(LogLoader, ProgressHasAtMost25Steps) {
   EXPECT_EQ(progress.positions.back(), 25);
 }
 
-TEST_F(LogLoader, CancelStopsTheBodyLoop) {
-  class CancelAtFirstStep : public TProgressSink {
+TEST_F(LogLoader, AStopEndsTheBodyLoopAtTheNextLine) {
+  class StopAtFirstStep : public TProgressSink {
    public:
-    explicit CancelAtFirstStep(TLogAnalyzer& a) : analyzer(a) {}
     void SetMax(int) override {}
     void SetPosition(int position) override {
-      if (position == 1) analyzer.Cancel();
+      if (position == 1) source.request_stop();
     }
-    TLogAnalyzer& analyzer;
-  } canceller(analyzer);
+    std::stop_source source;
+  } stopper;
   std::string log;
   for (int i = 0; i < 1000; ++i) log += Combined("h", "10:00:00");
-  analyzer.BindProgress(&canceller);
-  Load(log);
+  analyzer.BindProgress(&stopper);
+  const std::string path = dir.Write("stopped.log", log);
+  analyzer.LoadFile(path, kFormatNcsa, stopper.source.get_token());
   EXPECT_TRUE(analyzer.Cancelled());
   EXPECT_GT(analyzer.RequestCount, 0);
   EXPECT_LT(analyzer.RequestCount, 100);
   analyzer.BindProgress(nullptr);
   Load(Combined("h", "10:00:00"), "next.log");
-  EXPECT_FALSE(analyzer.Cancelled()) << "the flag is cleared by the next file";
+  EXPECT_FALSE(analyzer.Cancelled()) << "the next file starts afresh";
 }
 
 TEST_F(LogLoader, HostileInputNeverCrashes) {

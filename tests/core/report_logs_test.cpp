@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <stop_token>
 
 #include "base/error.h"
 #include "core/file_list.h"
@@ -35,18 +38,118 @@ class ReportLogs : public ::testing::Test {
   RecordingObserver observer;
 };
 
-TEST_F(ReportLogs, GzipFilesAreReadFromTheirTemporaryCopies) {
+// The temporary files in a folder while a load runs, noted when each file starts loading.
+class TempFileObserver : public RecordingObserver {
+ public:
+  explicit TempFileObserver(std::string folder) : folder_(std::move(folder)) {}
+  void Status(const std::string& text) override {
+    RecordingObserver::Status(text);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+      if (entry.path().filename().string().find(".~") != std::string::npos) seen.push_back(entry.path().filename().string());
+  }
+  std::vector<std::string> seen;
+
+ private:
+  std::string folder_;
+};
+
+std::vector<std::string> TemporaryFiles(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().filename().string().find(".~") != std::string::npos) names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(ReportLogs, GzipFilesAreReadFromTemporaryCopiesOfThisProcessThatGoAfterwards) {
   WriteGzip(logs.Path("access.log.gz"), test::Combined("a", "10:00:00") + test::Combined("b", "10:00:00"));
   WriteGzip(logs.Path("backup.gz"), test::Combined("c", "10:00:00"));
   const TLogFileDataParam files = BuildLogFileList({"1" + logs.Path("*.gz")});
   ASSERT_EQ(files.size(), 2u);
-  LoadReportLogs(analyzer, files, observer);
+  TempFileObserver watcher(home.Dir());
+  LoadReportLogs(analyzer, files, watcher);
   EXPECT_EQ(analyzer.RequestCount, 3);
-  EXPECT_TRUE(std::filesystem::exists(home.Path("access.~xx")));
-  EXPECT_TRUE(std::filesystem::exists(home.Path("backup.~xx")));
-  EXPECT_EQ(observer.texts[0], "Decompressing \"" + logs.Path("access.log.gz") + "\"");
-  EXPECT_EQ(observer.statuses[0], "Loading \"" + logs.Path("access.log.gz") + "\"");
-  EXPECT_EQ(observer.statuses.back().rfind("Load time: ", 0), 0u);
+  const std::string pid = std::to_string(getpid());
+  ASSERT_EQ(watcher.seen.size(), 2u);
+  EXPECT_EQ(watcher.seen[0].rfind("access." + pid + "-", 0), 0u) << watcher.seen[0];
+  EXPECT_EQ(watcher.seen[1].rfind("backup." + pid + "-", 0), 0u) << watcher.seen[1];
+  EXPECT_TRUE(TemporaryFiles(home.Dir()).empty()) << "each copy goes once it is read";
+  EXPECT_EQ(watcher.texts[0], "Decompressing \"" + logs.Path("access.log.gz") + "\"");
+  EXPECT_EQ(watcher.statuses[0], "Loading \"" + logs.Path("access.log.gz") + "\"");
+  EXPECT_EQ(watcher.statuses.back().rfind("Load time: ", 0), 0u);
+}
+
+// Asks the load to stop when its dialog text starts with a given text, after its first file, or
+// when the progress bar moves while that text is shown.
+class StopAt : public RecordingObserver, public TProgressSink {
+ public:
+  enum TWhen { AtText, AfterFirstFile, AtProgress };
+  StopAt(TWhen when, std::string text) : when_(when), text_(std::move(text)) {}
+  void FileText(const std::string& text) override {
+    RecordingObserver::FileText(text);
+    showing_ = text.rfind(text_, 0) == 0;
+    if (when_ == AtText && showing_) source.request_stop();
+  }
+  void FileDone() override {
+    if (when_ == AfterFirstFile) source.request_stop();
+  }
+  TProgressSink* Progress() override { return this; }
+  void SetMax(int) override {}
+  void SetPosition(int position) override {
+    if (when_ == AtProgress && showing_ && position > 0) source.request_stop();
+  }
+  std::stop_source source;
+
+ private:
+  TWhen when_;
+  std::string text_;
+  bool showing_ = false;
+};
+
+TEST_F(ReportLogs, AStopEndsTheLoadAtTheNextStepAndKeepsWhatWasRead) {
+  std::string first;
+  for (int i = 0; i < 10; ++i) first += test::Combined("a" + std::to_string(i), "10:00:00");
+  std::string second;  // several megabytes once inflated, so the inflater looks at the stop
+  for (int i = 0; i < 60000; ++i) second += test::Combined("b" + std::to_string(i % 500), "11:00:00");
+  logs.Write("1.log", first);
+  WriteGzip(logs.Path("2.log.gz"), second);
+  const TLogFileDataParam files = BuildLogFileList({"1" + logs.Path("1.log"), "1" + logs.Path("2.log.gz")});
+  ASSERT_EQ(files.size(), 2u);
+
+  const struct {
+    const char* Name;
+    StopAt::TWhen When;
+    std::string Text;
+    int32_t Kept;  // requests in the store afterwards
+  } cases[] = {
+      {"while the second file inflates", StopAt::AtText, "Decompressing", 10},
+      {"between the two files", StopAt::AfterFirstFile, "", 10},
+      {"while the second file's lines are read", StopAt::AtText, "2.log.gz", 10},
+      {"during the final sort", StopAt::AtProgress, "Sorting", 0},
+  };
+  for (const auto& c : cases) {
+    StopAt stopper(c.When, c.Text);
+    LoadReportLogs(analyzer, files, stopper, stopper.source.get_token());
+    EXPECT_TRUE(analyzer.Cancelled()) << c.Name;
+    EXPECT_EQ(analyzer.RequestCount, c.Kept) << c.Name;
+    for (int32_t i = 1; i < analyzer.RequestCount; ++i)
+      EXPECT_LE(analyzer.Requests[i - 1].Visit, analyzer.Requests[i].Visit) << c.Name << ": what stays is ordered";
+    EXPECT_TRUE(TemporaryFiles(home.Dir()).empty()) << c.Name;
+  }
+  StopAt never(StopAt::AtText, "nothing shows this");
+  LoadReportLogs(analyzer, files, never, never.source.get_token());
+  EXPECT_FALSE(analyzer.Cancelled());
+  EXPECT_EQ(analyzer.RequestCount, 60010);
+}
+
+TEST(DecompressGzip, AStopEndsTheInflationWithinAMegabyte) {
+  test::TTempDir dir;
+  WriteGzip(dir.Path("zeros.gz"), std::string(8 << 20, '\0'));
+  std::stop_source source;
+  source.request_stop();
+  EXPECT_FALSE(DecompressGzip(dir.Path("zeros.gz"), dir.Path("out"), source.get_token()));
+  EXPECT_LE(std::filesystem::file_size(dir.Path("out")), 1u << 20);
+  EXPECT_TRUE(DecompressGzip(dir.Path("zeros.gz"), dir.Path("out")));
+  EXPECT_EQ(std::filesystem::file_size(dir.Path("out")), 8u << 20);
 }
 
 TEST_F(ReportLogs, CompressedW3CLogIsReadAsW3C) {

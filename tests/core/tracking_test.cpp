@@ -44,7 +44,7 @@ TEST_F(Tracking, SwitchingOnKeepsTheRunsOfTrackedReferrals) {
   LoadVisits();
   const double firstTime = analyzer.FirstTime;
   const double lastTime = analyzer.LastTime;
-  const std::string parked = ParkedStorePath(analyzer);
+  const std::string parked = dir.Path("loglines.~xx");
   analyzer.SaveStore(parked);
   const std::vector<std::string> sites = {"partner.example", "promo.example"};
   analyzer.LoadStore(parked, &sites);
@@ -67,14 +67,33 @@ TEST_F(Tracking, SwitchingOnKeepsTheRunsOfTrackedReferrals) {
   EXPECT_EQ(analyzer.NextVisit, 4);
 }
 
-TEST_F(Tracking, AStoreFileOfAnotherReportIsRefused) {
+TEST_F(Tracking, AParkedStoreOfAnotherLoadOrCutShortIsRefused) {
   LoadVisits();
+  const std::string earlier = dir.Path("earlier.~xx");
+  analyzer.SaveStore(earlier);  // the same requests, but parked by a load that is gone
+  LoadVisits();
+  const std::string own = dir.Path("own.~xx");
+  analyzer.SaveStore(own);
+  const std::string whole = test::ReadFile(own);
   TLogRequest bogus{};
   bogus.Url = 999999;
-  const std::string path = dir.Write("other.~xx", std::string(reinterpret_cast<const char*>(&bogus), sizeof bogus));
-  EXPECT_THROW(analyzer.LoadStore(path, nullptr), TarnbeckError);
-  EXPECT_EQ(analyzer.RequestCount, 7) << "the store stays as it was";
-  EXPECT_THROW(analyzer.LoadStore(dir.Path("missing.~xx"), nullptr), TarnbeckError);
+
+  const struct {
+    const char* Name;
+    std::string Path;
+  } cases[] = {
+      {"raw records without a header", dir.Write("raw.~xx", std::string(reinterpret_cast<const char*>(&bogus), sizeof bogus))},
+      {"another load's file", earlier},
+      {"a cut file", dir.Write("cut.~xx", whole.substr(0, whole.size() - 1))},
+      {"a file with a record too many", dir.Write("long.~xx", whole + std::string(sizeof(TLogRequest), '\0'))},
+      {"a missing file", dir.Path("missing.~xx")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_THROW(analyzer.LoadStore(c.Path, nullptr), TarnbeckError) << c.Name;
+    EXPECT_EQ(analyzer.RequestCount, 7) << c.Name << ": the store stays as it was";
+  }
+  analyzer.LoadStore(own, nullptr);
+  EXPECT_EQ(analyzer.RequestCount, 7);
 }
 
 TEST_F(Tracking, FilteredLogList) {

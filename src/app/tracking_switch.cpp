@@ -1,0 +1,52 @@
+#include "app/tracking_switch.h"
+
+#include <algorithm>
+
+#include "base/error.h"
+#include "store/memo_codec.h"
+
+namespace tarnbeck {
+
+void TTrackingSwitch::Activate(const std::vector<std::string>& sites) {
+  if (!parked_) {
+    TTempFile& parked = parked_.emplace(analyzer_.DataDir, "loglines");
+    try {
+      analyzer_.SaveStore(parked.Path());
+    } catch (...) {
+      parked_.reset();
+      throw;
+    }
+  }
+  analyzer_.LoadStore(parked_->Path(), &sites);
+}
+
+void TTrackingSwitch::Deactivate() {
+  if (!parked_) return;
+  analyzer_.LoadStore(parked_->Path(), nullptr);
+  parked_.reset();
+}
+
+std::vector<std::string> TickedTrackSites(const std::string& trackMemo) {
+  std::vector<std::string> sites;
+  for (const TFlaggedEntry& site : ReadFlaggedMemo(trackMemo))
+    if (site.Active) sites.push_back(site.Text);
+  return sites;
+}
+
+std::string EditTrackList(const std::string& trackMemo, TTrackEdit edit, const std::string& site) {
+  std::vector<TFlaggedEntry> sites = ReadFlaggedMemo(trackMemo);
+  if (edit == TTrackEdit::Add) {
+    if (site.empty()) throw TarnbeckError("A tracked site needs a text.");
+    sites.push_back({false, site});
+    return WriteFlaggedMemo(sites);
+  }
+  const auto found = std::find_if(sites.begin(), sites.end(), [&](const TFlaggedEntry& entry) { return entry.Text == site; });
+  if (found == sites.end()) throw TarnbeckError("The report tracks no site \"" + site + "\".");
+  if (edit == TTrackEdit::Remove)
+    sites.erase(found);
+  else
+    found->Active = edit == TTrackEdit::Tick;
+  return WriteFlaggedMemo(sites);
+}
+
+}  // namespace tarnbeck
