@@ -78,6 +78,9 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   TLoadObserver& observer = isatty(STDERR_FILENO) ? terminal : silent;
   TInterruptStop interrupt;
   const long long loadMs = LoadReportLogs(analyzer, files, observer, interrupt.Token());
+  // After an interrupted load the reports of the lines read so far are printed; another Ctrl-C
+  // stops that too.
+  interrupt.NextStage();
   print.Stop = interrupt.Token();
   PrintReports(analyzer, print, Now(), LoadSummary(files, analyzer, loadMs));
   return ReportInterruptedLoad(analyzer);

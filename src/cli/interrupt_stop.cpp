@@ -49,14 +49,30 @@ TInterruptStop::~TInterruptStop() {
   close(pipe_[1]);
 }
 
+std::stop_token TInterruptStop::Token() const {
+  std::lock_guard lock(mutex_);
+  return stage_.get_token();
+}
+
+void TInterruptStop::NextStage() {
+  std::lock_guard lock(mutex_);
+  stage_ = std::stop_source();
+}
+
+bool TInterruptStop::Interrupted() const {
+  std::lock_guard lock(mutex_);
+  return interrupted_;
+}
+
 void TInterruptStop::Watch() {
   char byte = 0;
   for (;;) {
     const ssize_t n = read(pipe_[0], &byte, 1);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0 || byte == kQuit) return;
-    source_.request_stop();
-    sigaction(SIGINT, &previous_, nullptr);
+    std::lock_guard lock(mutex_);
+    stage_.request_stop();
+    interrupted_ = true;
   }
 }
 

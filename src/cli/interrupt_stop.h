@@ -1,9 +1,11 @@
-// Ctrl-C asks the running work to stop through a stop token instead of ending the process. The
-// first interrupt requests the stop and gives SIGINT its default action back, so a second one ends
-// the program at once; the default action is also restored when the object goes.
+// Ctrl-C asks the running work to stop through a stop token instead of ending the process, so
+// that it can leave nothing behind. A command's work may come in stages (loading, then printing
+// the reports of what was loaded): each stage takes a token of its own, and an interrupt stops the
+// stage at work. SIGINT gets its earlier action back when the object goes.
 #pragma once
 
 #include <csignal>
+#include <mutex>
 #include <stop_token>
 #include <thread>
 
@@ -16,13 +18,19 @@ class TInterruptStop {
   TInterruptStop(const TInterruptStop&) = delete;
   TInterruptStop& operator=(const TInterruptStop&) = delete;
 
-  std::stop_token Token() const { return source_.get_token(); }
-  bool Interrupted() const { return source_.stop_requested(); }
+  // The token of the stage at work.
+  std::stop_token Token() const;
+  // Begins the next stage: its token is not stopped by the interrupts of the stages before.
+  void NextStage();
+  // Whether any interrupt came.
+  bool Interrupted() const;
 
  private:
   void Watch();
 
-  std::stop_source source_;
+  mutable std::mutex mutex_;
+  std::stop_source stage_;
+  bool interrupted_ = false;
   int pipe_[2] = {-1, -1};  // the handler writes one byte; the watcher thread reads it
   struct sigaction previous_ {};
   std::thread watcher_;

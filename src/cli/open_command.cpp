@@ -44,6 +44,9 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   print.LastDaysToShow = settings.LastDaysToShow;
   print.CreditAddress = ReadProductUrl(command.Folder);
   print.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
+  // After an interrupted load the reports of the lines read so far are printed; another Ctrl-C
+  // stops that too.
+  interrupt.NextStage();
   print.Stop = interrupt.Token();
   PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
   return ReportInterruptedLoad(*opened.Analyzer);
