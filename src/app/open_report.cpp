@@ -34,9 +34,7 @@ TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::
   analyzer.ReportTargets = opened.Report.Targets;
   analyzer.Tables.LoadTargets(analyzer.ReportTargets);
   if (remote && !opened.Report.Domain.empty()) {
-    TRemoteLimits limits;
-    limits.TelnetPort = settings.TelnetPort;
-    limits.TelnetIdleSeconds = telnetIdleSeconds;
+    const TRemoteLimits limits{settings.Network, telnetIdleSeconds};
     for (std::string& line : FetchRemoteLogs(opened.Report, programFolder, limits, *remote)) fileLines.push_back(std::move(line));
   }
   opened.Files = BuildLogFileList(fileLines);

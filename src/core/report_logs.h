@@ -1,6 +1,8 @@
 // Loading all log files of a report, gzip files through a decompressed temporary copy.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "core/analyze_log.h"
@@ -22,8 +24,14 @@ class TLoadObserver {
 // The temporary file a gzip log is decompressed to: the file name up to its first "." plus ".~xx",
 // in the program's folder.
 std::string DecompressedName(const std::string& dataDir, const std::string& gzipPath);
-// Decompresses a gzip file; throws TarnbeckError when it cannot be read or written.
-void DecompressGzip(const std::string& gzipPath, const std::string& targetPath);
+// The most a decompressed log may take in a folder: nine tenths of its free space less 64 MB, so that
+// a small file of zeros cannot fill the disk. No limit when the free space cannot be learnt.
+uint64_t InflateLimit(const std::string& folder);
+// Decompresses a gzip file; throws TarnbeckError when it cannot be read or written, or when its
+// content would be larger than maxBytes (by default the InflateLimit of the target's folder). A
+// failure leaves no target file behind.
+void DecompressGzip(const std::string& gzipPath, const std::string& targetPath,
+                    std::optional<uint64_t> maxBytes = std::nullopt);
 
 // Resets the analyzer, loads every file in order (stopping after a cancelled one) and finishes the
 // load. Returns the load time in milliseconds. A file that cannot be read ends the load with its
