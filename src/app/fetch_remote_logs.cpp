@@ -1,5 +1,6 @@
 #include "app/fetch_remote_logs.h"
 
+#include "app/program_files.h"
 #include "base/error.h"
 #include "net/ftp_download.h"
 #include "net/remote_file.h"
@@ -16,9 +17,21 @@ void RunReportScript(const TReportDefinition& report, const TRemoteLimits& limit
     script.push_back({command.Prompt, command.Command});
   TTelnetEndpoint endpoint;
   endpoint.Host = report.Domain;
-  endpoint.Port = limits.TelnetPort;
+  endpoint.Port = limits.Network.TelnetPort;
   endpoint.IdleSeconds = limits.TelnetIdleSeconds;
+  endpoint.StepSeconds = limits.Network.TelnetStepTimeout;
   RunTelnetScript(endpoint, script, observer);
+}
+
+TTransferLimits TransferLimits(const TNetworkSettings& network) {
+  return {network.LowSpeedBytes, network.LowSpeedSeconds, network.TransferTimeout, network.MaxDownloadMB};
+}
+
+// The downloads folder is made only when a download is going to use it.
+TDownloadPlace PlaceFor(const std::string& reportFolder, const std::string& programFolder) {
+  TDownloadPlace place{"", IsProgramFileName};
+  if (TrimBlanks(reportFolder).empty()) place.FallbackFolder = CreateDownloadsFolder(programFolder);
+  return place;
 }
 
 }  // namespace
@@ -29,16 +42,17 @@ std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const 
   if (TrimBlanks(report.Domain).empty()) return fetched;
   if (report.TelnetOptions & kTelnetActive) RunReportScript(report, limits, observer);
 
+  const TTransferLimits transfer = TransferLimits(limits.Network);
   const std::vector<std::string> ftpLines = ReadMemoLines(report.FTPFiles);
   if (HasTickedLine(ftpLines)) {
     const TFtpSource source{report.FTPSite, report.FTPUserName, report.FTPPassword, ftpLines, report.FTPDownload};
-    for (std::string& line : DownloadFtpFiles(source, programFolder, observer, limits.FtpTimeoutSeconds))
+    for (std::string& line : DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer))
       fetched.push_back(std::move(line));
   }
   const std::vector<std::string> webLines = ReadMemoLines(report.WEBFiles);
   if (HasTickedLine(webLines)) {
     const TWebSource source{report.WEBUsername, report.WEBPassword, webLines, report.WEBDownload};
-    for (std::string& line : DownloadWebFiles(source, programFolder, observer, limits.WebStallSeconds))
+    for (std::string& line : DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer))
       fetched.push_back(std::move(line));
   }
   return fetched;
@@ -48,7 +62,7 @@ std::string RemoteFileProblem(const std::string& pathOrAddress) {
   if (pathOrAddress.find('/') == std::string::npos)
     return "\"" + pathOrAddress + "\" has no \"/\": give a remote file with its folder or its full address";
   try {
-    LocalFileName("/", "/", "1" + pathOrAddress);
+    LocalFileName("/", {"/", IsProgramFileName}, "1" + pathOrAddress);
   } catch (const TarnbeckError& error) {
     return error.what();
   }

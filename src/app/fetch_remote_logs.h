@@ -6,25 +6,25 @@
 
 #include "net/net_observer.h"
 #include "store/report_store.h"
+#include "store/settings.h"
 
 namespace tarnbeck {
 
 struct TRemoteLimits {
-  int TelnetPort = 23;
-  int TelnetIdleSeconds = 0;  // 0: the script runs until the server closes or the user cancels
-  int FtpTimeoutSeconds = 15;
-  int WebStallSeconds = 30;
+  TNetworkSettings Network;   // the telnet port and the limits of every step
+  int TelnetIdleSeconds = 0;  // 0: the script may stay silent as long as a step lasts
 };
 
 // Runs the telnet script when the report has a domain and "Telnet active" is set, then the FTP and
 // the HTTP download when their lists hold a ticked line. Returns the fetched files as file-list
-// lines ("1" followed by the local path), FTP files first. Blank download folders mean the program's
-// folder.
+// lines ("1" followed by the local path), FTP files first. Blank download folders mean the folder
+// "downloads" in the program's folder; a remote file named like one of the program's own files is
+// refused.
 std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
                                          const TRemoteLimits& limits, TNetObserver& observer);
 
-// Why a remote path or address cannot be downloaded (no "/", or no file name after the last one);
-// empty when it can.
+// Why a remote path or address cannot be downloaded (no "/", no file name after the last one, or
+// the name of one of the program's own files); empty when it can.
 std::string RemoteFileProblem(const std::string& pathOrAddress);
 
 }  // namespace tarnbeck

@@ -42,9 +42,7 @@ std::vector<TFilterData> EnabledFilters(TDM1& store) {
 std::vector<std::string> FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
                                          const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds) {
   if (report.Domain.empty()) return {};
-  TRemoteLimits limits;
-  limits.TelnetPort = settings.TelnetPort;
-  limits.TelnetIdleSeconds = telnetIdleSeconds;
+  const TRemoteLimits limits{settings.Network, telnetIdleSeconds};
   return FetchRemoteLogs(report, programFolder, limits, remote);
 }
 

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "base/error.h"
+#include "base/private_folder.h"
 
 namespace tarnbeck {
 namespace {
@@ -28,9 +29,8 @@ void SeedTables(const std::filesystem::path& folder) {
 }
 
 std::string EnsureFolder(const std::filesystem::path& folder) {
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (!std::filesystem::is_directory(folder))
+  // Made for the owner only: the store and the settings name servers, users and log folders.
+  if (const std::error_code error = CreatePrivateFolder(folder))
     throw TarnbeckError("Cannot create the folder \"" + folder.string() + "\". " + error.message());
   SeedTables(folder);
   return WithSlash(folder.string());

@@ -6,7 +6,8 @@
 namespace tarnbeck {
 
 // $TARNBECK_HOME when set; else the executable's folder when it is writable and holds the tables;
-// else ~/.local/share/tarnbeck, created on first use. Always ends with "/".
+// else ~/.local/share/tarnbeck. A folder that does not exist yet is created with mode 0700. Always
+// ends with "/".
 std::string ProgramFolder(const std::string& executablePath);
 
 }  // namespace tarnbeck

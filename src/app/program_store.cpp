@@ -8,12 +8,12 @@ namespace tarnbeck {
 
 std::string CredentialFilePath(const std::string& programFolder) {
   if (const char* home = std::getenv("TARNBECK_HOME"); home != nullptr && *home != '\0')
-    return programFolder + "credentials";
+    return programFolder + kCredentialFileName;
   if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
-    return std::string(config) + "/tarnbeck/credentials";
+    return std::string(config) + "/tarnbeck/" + kCredentialFileName;
   const char* userHome = std::getenv("HOME");
   if (userHome == nullptr || *userHome == '\0') throw TarnbeckError("HOME is not set: no place for the password file.");
-  return std::string(userHome) + "/.config/tarnbeck/credentials";
+  return std::string(userHome) + "/.config/tarnbeck/" + kCredentialFileName;
 }
 
 TProgramStore::TProgramStore(const std::string& programFolder)

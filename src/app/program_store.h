@@ -8,6 +8,8 @@
 
 namespace tarnbeck {
 
+constexpr const char* kCredentialFileName = "credentials";
+
 // The per-user password file: in the program's folder when TARNBECK_HOME names it (a portable or
 // test setup), else in ~/.config/tarnbeck.
 std::string CredentialFilePath(const std::string& programFolder);

@@ -40,6 +40,14 @@ std::string RemoteFile(TArgs& args, const std::string& option) {
   return value;
 }
 
+// A prompt the script can hold: not empty, no line break, not the separator of the stored line.
+void CheckPrompt(const std::string& option, const std::string& prompt) {
+  if (prompt.empty()) throw UsageError(option + " needs a prompt");
+  if (prompt.find_first_of("\r\n") != std::string::npos) throw UsageError(option + ": a line break cannot be sent");
+  if (prompt.find("\",\"") != std::string::npos)
+    throw UsageError(option + ": a prompt cannot hold the three characters \",\"");
+}
+
 TTelnetCommand TelnetCommand(TArgs& args, const std::string& option) {
   const std::string value = args.Value(option);
   const size_t equals = value.find('=');
@@ -47,9 +55,24 @@ TTelnetCommand TelnetCommand(TArgs& args, const std::string& option) {
     throw UsageError(option + " takes PROMPT=COMMAND with a prompt, not \"" + value + "\"");
   TTelnetCommand command{value.substr(0, equals), value.substr(equals + 1)};
   if (value.find_first_of("\r\n") != std::string::npos) throw UsageError(option + ": a line break cannot be sent");
-  if (command.Prompt.find("\",\"") != std::string::npos)
-    throw UsageError(option + ": a prompt cannot hold the three characters \",\"");
+  CheckPrompt(option, command.Prompt);
+  // The command line is seen by other users and kept in shell histories.
+  if (AsksForPassword(command.Prompt))
+    throw UsageError(option + ": the answer to the password prompt \"" + command.Prompt +
+                     "\" is never taken from the command line; give --telnet-password-stdin \"" + command.Prompt +
+                     "\" and the answer on standard input");
   return command;
+}
+
+// A prompt that asks for a password, answered by a line of standard input.
+TTelnetCommand TelnetPasswordCommand(TArgs& args, const std::string& option) {
+  const std::string prompt = args.Value(option);
+  CheckPrompt(option, prompt);
+  // Only such a prompt's answer is kept apart from the report definitions.
+  if (!AsksForPassword(prompt))
+    throw UsageError(option + ": the prompt \"" + prompt +
+                     "\" does not ask for a password (it holds no \"pass\"); give its answer with --telnet-command");
+  return {prompt, ReadPassword(("Telnet answer to \"" + prompt + "\": ").c_str())};
 }
 
 }  // namespace
@@ -77,6 +100,9 @@ bool TakeRemoteOption(const std::string& option, TArgs& args, TReportDefinition&
     report.WEBDownload = args.Value(option);
   } else if (option == "--telnet-command") {
     lists.TelnetCommands.push_back(TelnetCommand(args, option));
+    lists.TelnetGiven = true;
+  } else if (option == "--telnet-password-stdin") {
+    lists.TelnetCommands.push_back(TelnetPasswordCommand(args, option));
     lists.TelnetGiven = true;
   } else if (option == "--telnet-active" || option == "--no-telnet-active") {
     report.TelnetOptions = option[2] == 'n' ? report.TelnetOptions & ~kTelnetActive : report.TelnetOptions | kTelnetActive;

@@ -1,5 +1,6 @@
 // The options of reports add and edit that name remote logs: the FTP and HTTP downloads and the
-// telnet script. Passwords come from standard input, never from the command line.
+// telnet script. Passwords, and the answers to telnet password prompts, come from standard input,
+// never from the command line.
 #pragma once
 
 #include <string>

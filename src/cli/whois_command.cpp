@@ -9,6 +9,7 @@
 #include "cli/options.h"
 #include "core/classification_tables.h"
 #include "net/whois_client.h"
+#include "store/settings.h"
 
 namespace tarnbeck::cli {
 
@@ -29,8 +30,10 @@ int WhoIsCommand(const TCommandContext& context, std::vector<std::string> argLis
   }
   if (!address) throw UsageError("whois needs an address");
 
+  const std::string folder = ProgramFolder(context.ExecutablePath);
+  options.QueryTimeoutMs = ReadNetworkSettings(folder).WhoIsTimeout * 1000;
   TWhoIsServerTable servers;
-  servers.Read(ProgramFolder(context.ExecutablePath) + kTopDomainFile);
+  servers.Read(folder + kTopDomainFile);
   const TWhoIsRequest request = PrepareWhoIs(servers, *address);
   std::fprintf(stderr, "Asking %s about %s\n", request.Server.c_str(), request.Query.c_str());
   for (const std::string& line : WhoIsAnswerLines(WhoIsQuery(request.Server, request.Query, options)))

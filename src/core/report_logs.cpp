@@ -1,5 +1,6 @@
 #include "core/report_logs.h"
 
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <isa-l/igzip_lib.h>
 
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,22 +27,22 @@ namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
+std::string FolderOf(const std::string& path) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  return folder.empty() ? "." : folder.string();
+}
+
 constexpr size_t kGzipInput = 128 * 1024;
 constexpr size_t kGzipOutput = 1024 * 1024;
 constexpr uint8_t kGzipMagic = 0x1f;  // the first byte of every gzip member
+// What inflating leaves free of a folder's space: a tenth of it, and 64 MB more.
+constexpr uint64_t kKeepFreeShare = 10;
+constexpr uint64_t kKeepFreeBytes = 64ull * 1024 * 1024;
 
-}  // namespace
-
-std::string DecompressedStem(const std::string& gzipPath) {
-  const std::string name = std::filesystem::path(gzipPath).filename().string();
-  return name.substr(0, name.find('.'));
-}
-
-bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop) {
-  TFileHandle in(std::fopen(gzipPath.c_str(), "rb"));
-  if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
-  TFileHandle out(std::fopen(targetPath.c_str(), "wb"));
-  if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
+// Inflates in into out, which is closed on success; false when stopped. Throws TarnbeckError on any
+// failure and when the output would pass maxBytes.
+bool Inflate(const std::string& gzipPath, std::FILE* in, const std::string& targetPath, TFileHandle& out,
+             uint64_t maxBytes, const std::stop_token& stop) {
   const auto readError = [&gzipPath](const std::string& reason) {
     return TarnbeckError("Cannot read file " + Quoted(gzipPath) + ". " + reason);
   };
@@ -57,8 +59,8 @@ bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, 
   const auto haveInput = [&] {
     if (state.avail_in > 0) return true;
     if (inputEnded) return false;
-    const size_t n = std::fread(input.data(), 1, input.size(), in.get());
-    if (n == 0 && std::ferror(in.get())) throw readError(std::strerror(errno));
+    const size_t n = std::fread(input.data(), 1, input.size(), in);
+    if (n == 0 && std::ferror(in)) throw readError(std::strerror(errno));
     inputEnded = n == 0;
     state.next_in = input.data();
     state.avail_in = static_cast<uint32_t>(n);
@@ -70,6 +72,7 @@ bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, 
   // Inflating and writing go on side by side.
   TBackgroundWriter writer(out.get());
   std::string piece;
+  uint64_t written = 0;
   for (;;) {
     if (stop.stop_requested()) return false;
     const bool more = haveInput();
@@ -93,10 +96,51 @@ bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, 
       if (piece.empty() && !more && state.block_state != ISAL_BLOCK_FINISH)
         throw readError("The compressed data is cut short.");
     }
+    written += piece.size();
+    if (written > maxBytes)
+      throw TarnbeckError("Cannot decompress file " + Quoted(gzipPath) + ": its content is larger than the " +
+                          FormatByteSize(static_cast<double>(maxBytes)) + " that the free space of " +
+                          Quoted(FolderOf(targetPath)) + " allows. Make room there or unpack the file elsewhere.");
     if (!piece.empty() && !writer.Write(piece)) throw writeError();
   }
   if (!writer.Finish() || std::fclose(out.release()) != 0) throw writeError();
   return true;
+}
+
+}  // namespace
+
+std::string DecompressedStem(const std::string& gzipPath) {
+  const std::string name = std::filesystem::path(gzipPath).filename().string();
+  return name.substr(0, name.find('.'));
+}
+
+uint64_t InflateLimit(const std::string& folder) {
+  struct statvfs space {};
+  if (statvfs(folder.c_str(), &space) != 0) return std::numeric_limits<uint64_t>::max();  // the writes tell
+  const uint64_t free = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
+  const uint64_t usable = free - free / kKeepFreeShare;
+  return usable > kKeepFreeBytes ? usable - kKeepFreeBytes : 0;
+}
+
+bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop,
+                    std::optional<uint64_t> maxBytes) {
+  TFileHandle in(std::fopen(gzipPath.c_str(), "rb"));
+  if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
+  TFileHandle out(std::fopen(targetPath.c_str(), "wb"));
+  if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
+  const uint64_t limit = maxBytes ? *maxBytes : InflateLimit(FolderOf(targetPath));
+  const auto removeTarget = [&] {
+    out.reset();
+    std::remove(targetPath.c_str());
+  };
+  try {
+    if (Inflate(gzipPath, in.get(), targetPath, out, limit, stop)) return true;
+  } catch (...) {
+    removeTarget();
+    throw;
+  }
+  removeTarget();
+  return false;
 }
 
 long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer,

@@ -21,13 +21,14 @@ std::string TTransferResult::StatusText() const {
   return "Error = " + std::to_string(number) + " (" + ErrorText + ")";
 }
 
-TCurlTransfer::TCurlTransfer(TNetObserver& observer, int stallSeconds) : observer_(observer), stall_(stallSeconds) {
+TCurlTransfer::TCurlTransfer(TNetObserver& observer, const TTransferLimits& limits)
+    : observer_(observer), limits_(limits) {
   GlobalInit();
   curl_ = curl_easy_init();
   if (!curl_) throw TarnbeckError("Cannot start a network transfer");
   curl_easy_setopt(curl_, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(curl_, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(stallSeconds));
+  curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.LowSpeedSeconds));
   curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, &TCurlTransfer::Write);
   curl_easy_setopt(curl_, CURLOPT_WRITEDATA, this);
   curl_easy_setopt(curl_, CURLOPT_NOPROGRESS, 0L);
@@ -40,26 +41,52 @@ TCurlTransfer::~TCurlTransfer() { curl_easy_cleanup(curl_); }
 TTransferResult TCurlTransfer::Perform(std::FILE* sink, TProgress progress) {
   sink_ = sink;
   progress_ = std::move(progress);
-  lastReceived_ = 0;
-  lastData_ = std::chrono::steady_clock::now();
-  stalled_ = cancelled_ = false;
+  lastReceived_ = written_ = windowBytes_ = 0;
+  started_ = windowStart_ = std::chrono::steady_clock::now();
+  limitText_.clear();
+  stalled_ = tooLarge_ = cancelled_ = false;
   errorBuffer_[0] = '\0';
 
   TTransferResult result;
   result.Code = curl_easy_perform(curl_);
   curl_easy_getinfo(curl_, CURLINFO_RESPONSE_CODE, &result.ResponseCode);
   result.Stalled = stalled_;
+  result.TooLarge = tooLarge_;
   result.Cancelled = cancelled_;
   result.ErrorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result.Code);
-  if (stalled_) result.ErrorText = "No data for " + std::to_string(stall_.count()) + " seconds";
+  if (stalled_ || tooLarge_) result.ErrorText = limitText_;
   return result;
 }
 
 size_t TCurlTransfer::Write(char* data, size_t size, size_t count, void* self) {
   auto& transfer = *static_cast<TCurlTransfer*>(self);
   const size_t bytes = size * count;
+  transfer.written_ += static_cast<int64_t>(bytes);
+  const int64_t maxBytes = int64_t{transfer.limits_.MaxMegabytes} * 1024 * 1024;
+  if (maxBytes > 0 && transfer.written_ > maxBytes) {
+    transfer.tooLarge_ = true;
+    transfer.limitText_ =
+        "The file is larger than the download limit of " + std::to_string(transfer.limits_.MaxMegabytes) + " MB";
+    return 0;
+  }
   if (transfer.sink_ && std::fwrite(data, 1, bytes, transfer.sink_) != bytes) return 0;  // a write error
   return bytes;
+}
+
+std::string TCurlTransfer::PassedTimeLimit(std::chrono::steady_clock::time_point now, int64_t received) {
+  const auto seconds = [](int count) { return std::to_string(count) + " seconds"; };
+  if (limits_.TotalSeconds > 0 && now - started_ >= std::chrono::seconds(limits_.TotalSeconds))
+    return "The transfer took longer than " + seconds(limits_.TotalSeconds);
+  // The speed is judged over whole windows of LowSpeedSeconds, so a short pause does not count.
+  if (limits_.LowSpeedSeconds <= 0 || now - windowStart_ < std::chrono::seconds(limits_.LowSpeedSeconds)) return "";
+  const int64_t arrived = received - windowBytes_;
+  if (arrived == 0) return "No data for " + seconds(limits_.LowSpeedSeconds);
+  if (arrived < int64_t{limits_.LowSpeedBytes} * limits_.LowSpeedSeconds)
+    return "Less than " + std::to_string(limits_.LowSpeedBytes) + " bytes a second for " +
+           seconds(limits_.LowSpeedSeconds);
+  windowStart_ = now;
+  windowBytes_ = received;
+  return "";
 }
 
 // libcurl calls this at least once a second, also while no data comes.
@@ -68,18 +95,17 @@ int TCurlTransfer::Progress(void* self, curl_off_t total, curl_off_t received, c
   const auto now = std::chrono::steady_clock::now();
   if (received != transfer.lastReceived_) {
     transfer.lastReceived_ = received;
-    transfer.lastData_ = now;
     if (transfer.progress_) transfer.progress_(received, total > 0 ? total : -1);
   }
   if (transfer.observer_.Cancelled()) {
     transfer.cancelled_ = true;
     return 1;
   }
-  if (now - transfer.lastData_ >= transfer.stall_) {
-    transfer.stalled_ = true;
-    return 1;
-  }
-  return 0;
+  std::string passed = transfer.PassedTimeLimit(now, received);
+  if (passed.empty()) return 0;
+  transfer.limitText_ = std::move(passed);
+  transfer.stalled_ = true;
+  return 1;
 }
 
 TDownloadFile::TDownloadFile(std::string path) : path_(std::move(path)), partPath_(path_ + ".download") {

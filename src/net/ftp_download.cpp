@@ -10,8 +10,8 @@ namespace {
 
 class TFtpDownload {
  public:
-  TFtpDownload(const TFtpSource& source, TNetObserver& observer, int timeoutSeconds)
-      : site_(TrimBlanks(source.Site)), observer_(observer), transfer_(observer, timeoutSeconds) {
+  TFtpDownload(const TFtpSource& source, TNetObserver& observer, const TTransferLimits& limits)
+      : site_(TrimBlanks(source.Site)), observer_(observer), transfer_(observer, limits) {
     CURL* curl = transfer_.Handle();
     curl_easy_setopt(curl, CURLOPT_USERNAME, source.UserName.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, source.Password.c_str());
@@ -85,15 +85,15 @@ class TFtpDownload {
 
 }  // namespace
 
-std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const std::string& fallbackFolder,
-                                          TNetObserver& observer, int timeoutSeconds) {
+std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const TDownloadPlace& place,
+                                          TNetObserver& observer, const TTransferLimits& limits) {
   std::vector<std::string> results;
   if (TrimBlanks(source.Site).empty()) {
     observer.Error("FTP Host Name is missing");
     return results;
   }
-  TFtpDownload download(source, observer, timeoutSeconds);
-  ForEachRemoteFile(source.FileLines, source.DownloadFolder, fallbackFolder, observer,
+  TFtpDownload download(source, observer, limits);
+  ForEachRemoteFile(source.FileLines, source.DownloadFolder, place, observer,
                     [&](const std::string& line, const std::string& local) { return download.Fetch(line, local, results); });
   return results;
 }

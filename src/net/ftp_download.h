@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "net/curl_transfer.h"
 #include "net/net_observer.h"
+#include "net/remote_file.h"
 
 namespace tarnbeck {
 
@@ -18,10 +20,9 @@ struct TFtpSource {
 };
 
 // Fetches the active lines in order and returns the result list: "1" followed by the local path of
-// each file fetched. The first error stops the sequence and stays in the status text; files fetched
-// before it, or before Cancel, stay in the list. timeoutSeconds ends a connection or transfer that
-// stays silent that long.
-std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const std::string& fallbackFolder,
-                                          TNetObserver& observer, int timeoutSeconds = 15);
+// each file fetched. The first error, a passed limit included, stops the sequence and stays in the
+// status text; files fetched before it, or before Cancel, stay in the list.
+std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const TDownloadPlace& place,
+                                          TNetObserver& observer, const TTransferLimits& limits = {});
 
 }  // namespace tarnbeck

@@ -36,11 +36,15 @@ std::string RemoteFileName(std::string_view line) {
   return std::string(slash == std::string_view::npos ? line : line.substr(slash + 1));
 }
 
-std::string LocalFileName(const std::string& folder, const std::string& fallbackFolder, std::string_view line) {
+std::string LocalFileName(const std::string& folder, const TDownloadPlace& place, std::string_view line) {
   const std::string name = RemoteFileName(line);
+  const std::string remote = "\"" + std::string(line.substr(1)) + "\"";
   if (name.empty() || name == "." || name == "..")
-    throw TarnbeckError("\"" + std::string(line.substr(1)) + "\" does not end in a file name to store the download under");
-  std::string local = folder.find_first_not_of(" \t") == std::string::npos ? fallbackFolder : folder;
+    throw TarnbeckError(remote + " does not end in a file name to store the download under");
+  if (place.IsReservedName && place.IsReservedName(name))
+    throw TarnbeckError(remote + " would be stored as \"" + name +
+                        "\", the name of one of the program's own files: it is not downloaded");
+  std::string local = folder.find_first_not_of(" \t") == std::string::npos ? place.FallbackFolder : folder;
   if (local.empty() || local.back() != '/') local += '/';
   return local + name;
 }
@@ -52,13 +56,13 @@ std::string TrimBlanks(const std::string& text) {
 }
 
 void ForEachRemoteFile(const std::vector<std::string>& lines, const std::string& folder,
-                       const std::string& fallbackFolder, TNetObserver& observer,
+                       const TDownloadPlace& place, TNetObserver& observer,
                        const std::function<bool(const std::string& line, const std::string& local)>& fetch) {
   for (const std::string& line : lines) {
     if (!IsActiveRemoteLine(line)) continue;
     std::string local;
     try {
-      local = LocalFileName(folder, fallbackFolder, line);
+      local = LocalFileName(folder, place, line);
     } catch (const TarnbeckError& error) {
       observer.Error(error.what());
       continue;

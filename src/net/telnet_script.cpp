@@ -33,14 +33,16 @@ class TTelnetSession {
   }
 
   // Handles one block from the server: answers option requests, shows the text, answers prompts.
-  void Receive(const unsigned char* data, size_t size) {
+  // True when a command was sent.
+  bool Receive(const unsigned char* data, size_t size) {
     std::string text;
     for (size_t i = 0; i < size; ++i) Decode(data[i], text);
-    if (text.empty()) return;
+    if (text.empty()) return false;
     observer_.Terminal(text);
     recent_ += Lower(text);
-    AnswerPrompts();
+    const bool answered = AnswerPrompts();
     if (recent_.size() > kMatchWindow) recent_.erase(0, recent_.size() - kMatchWindow);
+    return answered;
   }
 
  private:
@@ -86,8 +88,10 @@ class TTelnetSession {
     Send(reinterpret_cast<const char*>(answer), 3);
   }
 
-  // Sends the command of the prompt that appears first in the recent output, as often as prompts appear.
-  void AnswerPrompts() {
+  // Sends the command of the prompt that appears first in the recent output, as often as prompts
+  // appear. True when any was sent.
+  bool AnswerPrompts() {
+    bool answered = false;
     for (;;) {
       size_t bestEnd = std::string::npos;
       const TScriptLine* best = nullptr;
@@ -98,9 +102,10 @@ class TTelnetSession {
           best = &line;
         }
       }
-      if (!best) return;
+      if (!best) return answered;
       Send(best->Send.data(), best->Send.size());
       recent_.erase(0, bestEnd);
+      answered = true;
     }
   }
 
@@ -151,10 +156,18 @@ void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetP
 
   TTelnetSession session(socket.Fd(), script, observer);
   auto lastData = std::chrono::steady_clock::now();
+  auto stepStart = lastData;  // a step runs from the connection or the last command sent to the next one
   for (;;) {
     if (observer.Cancelled()) break;
-    if (endpoint.IdleSeconds > 0 && std::chrono::steady_clock::now() - lastData >= std::chrono::seconds(endpoint.IdleSeconds)) {
+    const auto now = std::chrono::steady_clock::now();
+    if (endpoint.IdleSeconds > 0 && now - lastData >= std::chrono::seconds(endpoint.IdleSeconds)) {
       observer.Terminal("\r\nNo data for " + std::to_string(endpoint.IdleSeconds) + " seconds: disconnected\r\n");
+      break;
+    }
+    // Output that trickles in keeps the idle time from passing, never the step time.
+    if (endpoint.StepSeconds > 0 && now - stepStart >= std::chrono::seconds(endpoint.StepSeconds)) {
+      observer.Terminal("\r\nNo next prompt within " + std::to_string(endpoint.StepSeconds) +
+                        " seconds: disconnected\r\n");
       break;
     }
     pollfd wait{socket.Fd(), POLLIN, 0};
@@ -164,7 +177,7 @@ void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetP
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got <= 0) break;
     lastData = std::chrono::steady_clock::now();
-    session.Receive(buffer, static_cast<size_t>(got));
+    if (session.Receive(buffer, static_cast<size_t>(got))) stepStart = lastData;
   }
   observer.Status("Connection closed");
 }

@@ -20,10 +20,11 @@ struct TTelnetEndpoint {
   int Port = 23;
   int ConnectSeconds = 15;
   int IdleSeconds = 0;  // > 0: disconnect after that long without data from the server
+  int StepSeconds = 0;  // > 0: disconnect when the next prompt (or the end) takes longer after a command
 };
 
 // Connects and runs the script until the server closes the connection, the observer answers
-// Cancelled, or the idle time passes. An empty host is the error "Telnet: Host Name is missing";
+// Cancelled, or the idle or step time passes. An empty host is the error "Telnet: Host Name is missing";
 // connection failures are written as terminal text.
 void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script, TNetObserver& observer);
 

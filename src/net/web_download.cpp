@@ -1,5 +1,8 @@
 #include "net/web_download.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "net/curl_transfer.h"
 #include "net/remote_file.h"
 
@@ -8,6 +11,14 @@ namespace {
 
 constexpr size_t kMaxAddress = 1024;
 
+bool IsHttps(const std::string& address) {
+  constexpr std::string_view kScheme = "https:";
+  if (address.size() < kScheme.size()) return false;
+  for (size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(address[i])) != kScheme[i]) return false;
+  return true;
+}
+
 std::string ReceivedText(int64_t received, int64_t total) {
   if (total < 0) return "Received " + std::to_string(received) + " bytes";
   return "Received " + std::to_string(received) + " of " + std::to_string(total) + " bytes";
@@ -15,15 +26,15 @@ std::string ReceivedText(int64_t received, int64_t total) {
 
 class TWebDownload {
  public:
-  TWebDownload(const TWebSource& source, TNetObserver& observer, int stallSeconds)
-      : observer_(observer), transfer_(observer, stallSeconds) {
+  TWebDownload(const TWebSource& source, TNetObserver& observer, const TTransferLimits& limits)
+      : observer_(observer), transfer_(observer, limits) {
     CURL* curl = transfer_.Handle();
     curl_easy_setopt(curl, CURLOPT_USERAGENT, "Mozilla/3.0 (compatible)");
     headers_ = curl_slist_append(nullptr, "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, */*");
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, kMaxRedirects);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     if (!source.UserName.empty()) {
       curl_easy_setopt(curl, CURLOPT_HTTPAUTH, CURLAUTH_BASIC);
       curl_easy_setopt(curl, CURLOPT_USERNAME, source.UserName.c_str());
@@ -41,13 +52,17 @@ class TWebDownload {
     observer_.Progress(0, 0);
     observer_.Bytes("");
     observer_.Status("Receiving: " + address);
-    curl_easy_setopt(transfer_.Handle(), CURLOPT_URL, address.c_str());
+    CURL* curl = transfer_.Handle();
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    // What came over https is never followed to a plain address, where anyone on the way could change it.
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(address) ? "https" : "http,https");
     const TTransferResult result = transfer_.Perform(file.Stream(), [&](int64_t received, int64_t total) {
       observer_.Bytes(ReceivedText(received, total));
       observer_.Progress(received, total < 0 ? 0 : total);
     });
     if (result.Cancelled) return false;
-    if (result.Stalled) {
+    // A time or size limit skips the file, as a stalled one is: the next one may be fine.
+    if (result.Stalled || result.TooLarge) {
       observer_.Status(result.ErrorText + ": " + address);
       return true;
     }
@@ -73,11 +88,11 @@ class TWebDownload {
 
 }  // namespace
 
-std::vector<std::string> DownloadWebFiles(const TWebSource& source, const std::string& fallbackFolder,
-                                          TNetObserver& observer, int stallSeconds) {
+std::vector<std::string> DownloadWebFiles(const TWebSource& source, const TDownloadPlace& place,
+                                          TNetObserver& observer, const TTransferLimits& limits) {
   std::vector<std::string> results;
-  TWebDownload download(source, observer, stallSeconds);
-  ForEachRemoteFile(source.FileLines, source.DownloadFolder, fallbackFolder, observer,
+  TWebDownload download(source, observer, limits);
+  ForEachRemoteFile(source.FileLines, source.DownloadFolder, place, observer,
                     [&](const std::string& line, const std::string& local) { return download.Fetch(line, local, results); });
   return results;
 }

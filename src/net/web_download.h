@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "net/curl_transfer.h"
 #include "net/net_observer.h"
+#include "net/remote_file.h"
 
 namespace tarnbeck {
 
@@ -17,9 +19,10 @@ struct TWebSource {
 };
 
 // Fetches the active lines in order and returns the result list: "1" followed by the local path of
-// each file fetched. A file that sends no data for stallSeconds is skipped; an error (also an HTTP
-// error status) or Cancel ends the sequence.
-std::vector<std::string> DownloadWebFiles(const TWebSource& source, const std::string& fallbackFolder,
-                                          TNetObserver& observer, int stallSeconds = 30);
+// each file fetched. A file that passes a limit (no data or too slow for LowSpeedSeconds, longer than
+// TotalSeconds, larger than MaxMegabytes) is skipped; an error (also an HTTP error status, too many
+// redirects or one from https to http) or Cancel ends the sequence.
+std::vector<std::string> DownloadWebFiles(const TWebSource& source, const TDownloadPlace& place,
+                                          TNetObserver& observer, const TTransferLimits& limits = {});
 
 }  // namespace tarnbeck

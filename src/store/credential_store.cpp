@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/error.h"
+#include "base/private_folder.h"
 #include "store/atomic_file.h"
 #include "store/memo_codec.h"
 
@@ -21,7 +22,7 @@ namespace tarnbeck {
 namespace {
 
 constexpr mode_t kOwnerOnly = 0600;
-constexpr std::string_view kHeader = "# Tarnbeck download passwords: report ID, kind, password\n";
+constexpr std::string_view kHeader = "# Tarnbeck passwords: report ID, kind, password\n";
 
 struct TEntry {
   int64_t ReportId = 0;
@@ -29,7 +30,14 @@ struct TEntry {
   std::string Password;
 };
 
-std::string KindName(TCredentialKind kind) { return kind == TCredentialKind::Ftp ? "ftp" : "web"; }
+std::string KindName(TCredentialKind kind) {
+  switch (kind) {
+    case TCredentialKind::Ftp: return "ftp";
+    case TCredentialKind::Web: return "web";
+    case TCredentialKind::Telnet: return "telnet";
+  }
+  return "";
+}
 
 std::string Escape(std::string_view text) {
   std::string escaped;
@@ -92,18 +100,12 @@ void Save(const std::string& path, const std::vector<TEntry>& entries) {
   throw TarnbeckError("Cannot use the password file \"" + path + "\": " + reason);
 }
 
-void CreateFolder(const std::filesystem::path& folder, const std::string& path) {
-  if (folder.empty() || std::filesystem::exists(folder)) return;
-  std::error_code error;
-  std::filesystem::create_directories(folder, error);
-  if (error) FailOpen(path, error.message());
-  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, error);
-}
-
 }  // namespace
 
 TFileCredentialStore::TFileCredentialStore(std::string path) : path_(std::move(path)) {
-  CreateFolder(std::filesystem::path(path_).parent_path(), path_);
+  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  if (!folder.empty())
+    if (const std::error_code error = CreatePrivateFolder(folder)) FailOpen(path_, error.message());
   // One descriptor for create, check and narrowing, so the file checked is the file changed.
   const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
   if (fd < 0) FailOpen(path_, std::strerror(errno));

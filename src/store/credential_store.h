@@ -1,6 +1,6 @@
-// Passwords of the reports' FTP and HTTP downloads, kept apart from the report definitions so that
-// "reports.dat" never holds one. The per-user file below is the backend until the desktop program
-// brings the keyring one.
+// Passwords of the reports' FTP and HTTP downloads and the telnet commands that answer a password
+// prompt, kept apart from the report definitions so that "reports.dat" never holds one. The per-user
+// file below is the backend until the desktop program brings the keyring one.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +8,8 @@
 
 namespace tarnbeck {
 
-enum class TCredentialKind { Ftp, Web };
+// Telnet: the script's password answers in script order, one per line.
+enum class TCredentialKind { Ftp, Web, Telnet };
 
 class TCredentialStore {
  public:
@@ -21,7 +22,7 @@ class TCredentialStore {
   virtual void Remove(int64_t reportId) = 0;
 };
 
-// A file readable by its owner only (mode 0600), one entry per line: report ID, "ftp" or "web",
+// A file readable by its owner only (mode 0600), one entry per line: report ID, "ftp", "web" or "telnet",
 // the password with "\\", tab, CR and LF escaped. Every call reads the file afresh; every change
 // rewrites it atomically.
 class TFileCredentialStore : public TCredentialStore {

@@ -93,6 +93,12 @@ int IniFile::ReadInteger(const std::string& section, const std::string& key, int
   return text ? ParseInteger(*text).value_or(fallback) : fallback;
 }
 
+int IniFile::ReadInteger(const std::string& section, const std::string& key, int fallback, int minimum,
+                         int maximum) const {
+  const int value = ReadInteger(section, key, fallback);
+  return value >= minimum && value <= maximum ? value : fallback;
+}
+
 bool IniFile::ReadBool(const std::string& section, const std::string& key, bool fallback) const {
   return ReadInteger(section, key, fallback ? 1 : 0) != 0;
 }

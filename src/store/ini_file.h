@@ -18,6 +18,8 @@ class IniFile {
   std::string ReadString(const std::string& section, const std::string& key, const std::string& fallback) const;
   // A missing key or one that is not a decimal integer gives the fallback.
   int ReadInteger(const std::string& section, const std::string& key, int fallback) const;
+  // As above; a value outside minimum..maximum gives the fallback too.
+  int ReadInteger(const std::string& section, const std::string& key, int fallback, int minimum, int maximum) const;
   // Written as "1" or "0"; any valid integer other than 0 reads as true.
   bool ReadBool(const std::string& section, const std::string& key, bool fallback) const;
 

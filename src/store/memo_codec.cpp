@@ -1,6 +1,7 @@
 #include "store/memo_codec.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace tarnbeck {
 namespace {
@@ -93,6 +94,12 @@ std::string WriteTelnetMemo(const std::vector<TTelnetCommand>& commands) {
   for (const TTelnetCommand& command : commands)
     lines.push_back("\"" + command.Prompt + std::string(kTelnetSeparator) + command.Command + "\"");
   return WriteMemoLines(lines);
+}
+
+bool AsksForPassword(std::string_view prompt) {
+  constexpr std::string_view kPass = "pass";
+  const auto sameLetter = [](char text, char lower) { return std::tolower(static_cast<unsigned char>(text)) == lower; };
+  return std::search(prompt.begin(), prompt.end(), kPass.begin(), kPass.end(), sameLetter) != prompt.end();
 }
 
 }  // namespace tarnbeck

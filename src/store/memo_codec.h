@@ -39,6 +39,9 @@ struct TTelnetCommand {
 std::vector<TTelnetCommand> ReadTelnetMemo(std::string_view memo);
 std::string WriteTelnetMemo(const std::vector<TTelnetCommand>& commands);
 
+// A prompt that asks for a password ("pass" in any case): the command answering it is a secret.
+bool AsksForPassword(std::string_view prompt);
+
 // Bits of the TelnetOptions column.
 constexpr int kTelnetActive = 1;
 constexpr int kTelnetAutoClose = 2;

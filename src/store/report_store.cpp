@@ -1,8 +1,13 @@
 #include "store/report_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <variant>
 
@@ -16,7 +21,7 @@ namespace tarnbeck {
 namespace {
 
 // How a column of the reports table is stored and which record field it holds.
-enum class TKind { Text, Memo, Date, Integer, IntegerAsText, Password, AutoId };
+enum class TKind { Text, Memo, TelnetScript, Date, Integer, IntegerAsText, Password, AutoId };
 
 struct TReportColumn {
   const char* Name;
@@ -40,7 +45,7 @@ const TReportColumn kReportColumns[] = {
     {"FTPUserName", TKind::Text, 32, &R::FTPUserName},
     {"FTPPassword", TKind::Password, 0, &R::FTPPassword},
     {"FTPFiles", TKind::Memo, 0, &R::FTPFiles},
-    {"TelnetCommands", TKind::Memo, 0, &R::TelnetCommands},
+    {"TelnetCommands", TKind::TelnetScript, 0, &R::TelnetCommands},
     {"FTPDownload", TKind::Text, 250, &R::FTPDownload},
     {"WEBFiles", TKind::Memo, 0, &R::WEBFiles},
     {"WEBUsername", TKind::Text, 32, &R::WEBUsername},
@@ -97,6 +102,50 @@ const std::string& UpdateReportSql() {
   return sql;
 }
 
+// What the table keeps of a command that answers a password prompt; the command itself is in the
+// credential store.
+constexpr const char* kSecretMark = "********";
+
+bool HasPasswordPrompt(const std::vector<TTelnetCommand>& commands) {
+  return std::any_of(commands.begin(), commands.end(),
+                     [](const TTelnetCommand& command) { return AsksForPassword(command.Prompt); });
+}
+
+// The script with every command that answers a password prompt replaced by the mark.
+std::string MaskedTelnetMemo(const std::string& memo) {
+  std::vector<TTelnetCommand> commands = ReadTelnetMemo(memo);
+  if (!HasPasswordPrompt(commands)) return memo;
+  for (TTelnetCommand& command : commands)
+    if (AsksForPassword(command.Prompt)) command.Command = kSecretMark;
+  return WriteTelnetMemo(commands);
+}
+
+// The commands that answer password prompts, in script order, one per line (a command holds no line
+// break); empty when there are none.
+std::string TelnetSecrets(const std::string& memo) {
+  std::vector<std::string> secrets;
+  for (const TTelnetCommand& command : ReadTelnetMemo(memo))
+    if (AsksForPassword(command.Prompt)) secrets.push_back(command.Command);
+  std::string joined;
+  for (size_t i = 0; i < secrets.size(); ++i) joined += (i > 0 ? "\n" : "") + secrets[i];
+  return joined;
+}
+
+// The stored script with the marks replaced by the secrets. A command in the clear comes from a store
+// written before the secrets were kept apart and stays as it is until the report is written again.
+std::string RestoredTelnetMemo(const std::string& memo, const std::string& joinedSecrets) {
+  std::vector<TTelnetCommand> commands = ReadTelnetMemo(memo);
+  if (!HasPasswordPrompt(commands)) return memo;
+  const std::vector<std::string> secrets = ReadMemoLines(joinedSecrets);
+  size_t next = 0;
+  for (TTelnetCommand& command : commands) {
+    if (!AsksForPassword(command.Prompt)) continue;
+    const size_t index = next++;
+    if (command.Command == kSecretMark) command.Command = index < secrets.size() ? secrets[index] : "";
+  }
+  return WriteTelnetMemo(commands);
+}
+
 int32_t ParseInteger(const std::string& text) {
   int32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -110,6 +159,7 @@ int BindReport(TSqliteStatement& statement, const TReportDefinition& report) {
     switch (column.Kind) {
       case TKind::Text: statement.BindText(index, CutText(report.*std::get<0>(column.Field), column.Width)); break;
       case TKind::Memo: statement.BindText(index, report.*std::get<0>(column.Field)); break;
+      case TKind::TelnetScript: statement.BindText(index, MaskedTelnetMemo(report.*std::get<0>(column.Field))); break;
       case TKind::Password: statement.BindText(index, ""); break;  // the credential store has it
       case TKind::Date: statement.BindReal(index, WholeDays(report.*std::get<1>(column.Field))); break;
       case TKind::Integer: statement.BindInt(index, report.*std::get<2>(column.Field)); break;
@@ -127,7 +177,8 @@ TReportDefinition ReportFromRow(const TSqliteStatement& row, const TCredentialSt
   for (const TReportColumn& column : kReportColumns) {
     switch (column.Kind) {
       case TKind::Text:
-      case TKind::Memo: report.*std::get<0>(column.Field) = row.Text(index); break;
+      case TKind::Memo:
+      case TKind::TelnetScript: report.*std::get<0>(column.Field) = row.Text(index); break;
       case TKind::Password: break;
       case TKind::Date: report.*std::get<1>(column.Field) = row.Real(index); break;
       case TKind::Integer:
@@ -138,6 +189,8 @@ TReportDefinition ReportFromRow(const TSqliteStatement& row, const TCredentialSt
   }
   report.FTPPassword = credentials.Get(report.ID, TCredentialKind::Ftp);
   report.WEBPassword = credentials.Get(report.ID, TCredentialKind::Web);
+  report.TelnetCommands =
+      RestoredTelnetMemo(report.TelnetCommands, credentials.Get(report.ID, TCredentialKind::Telnet));
   return report;
 }
 
@@ -151,10 +204,15 @@ std::string CreateReportsSql() {
   return "CREATE TABLE reports (" + columns + ");\nCREATE UNIQUE INDEX reports_name ON reports (Name);";
 }
 
-// Creates a database file holding one table; a failure leaves no file behind.
+// Creates a database file holding one table, readable by its owner only (SQLite gives its journal
+// the same mode); a failure leaves no file behind.
 void CreateTableFile(const std::filesystem::path& path, const std::string& schema) {
   std::error_code error;
   if (std::filesystem::exists(path, error)) return;
+  // An empty file is an empty database to SQLite, which then keeps the mode it was made with.
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) throw TarnbeckError("Cannot create \"" + path.string() + "\": " + std::strerror(errno));
+  close(fd);
   try {
     TSqliteDb db(path.string(), true);
     TSqliteTransaction transaction(db);
@@ -254,6 +312,7 @@ void TDM1::MoveToReport(int32_t id) {
 void TDM1::SaveCredentials(int32_t id, const TReportDefinition& report) {
   credentials_.Set(id, TCredentialKind::Ftp, report.FTPPassword);
   credentials_.Set(id, TCredentialKind::Web, report.WEBPassword);
+  credentials_.Set(id, TCredentialKind::Telnet, TelnetSecrets(report.TelnetCommands));
 }
 
 int32_t TDM1::NeighbourOf(int32_t id) const {

@@ -1,6 +1,7 @@
 // The report definition store: the reports table ("reports.dat") and the filters table
 // ("filters.dat") in the program's folder, held by the data module TDM1 with a current report as
-// its cursor. Download passwords live in a TCredentialStore, never in the tables.
+// its cursor. Download passwords and the telnet commands that answer a password prompt live in a
+// TCredentialStore, never in the tables.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +36,7 @@ struct TReportDefinition {
   std::string FTPUserName;
   std::string FTPPassword;  // kept by the credential store
   std::string FTPFiles;
-  std::string TelnetCommands;
+  std::string TelnetCommands;  // commands answering a password prompt are kept by the credential store
   std::string FTPDownload;
   std::string WEBFiles;
   std::string WEBUsername;

@@ -29,6 +29,21 @@ std::optional<IniFile> OpenForReading(const std::string& folder) {
   }
 }
 
+TNetworkSettings NetworkSettings(const IniFile& ini) {
+  TNetworkSettings network;
+  const auto read = [&](const char* key, int& value, int minimum, int maximum) {
+    value = ini.ReadInteger(kNetwork, key, value, minimum, maximum);
+  };
+  read("TelnetPort", network.TelnetPort, 1, 65535);
+  read("LowSpeedBytes", network.LowSpeedBytes, 1, 1024 * 1024);
+  read("LowSpeedSeconds", network.LowSpeedSeconds, 1, 3600);
+  read("TransferTimeout", network.TransferTimeout, 1, 86400);
+  read("TelnetStepTimeout", network.TelnetStepTimeout, 1, 3600);
+  read("WhoIsTimeout", network.WhoIsTimeout, 1, 600);
+  read("MaxDownloadMB", network.MaxDownloadMB, 0, 1024 * 1024);
+  return network;
+}
+
 template <typename Change>
 void Update(const std::string& folder, Change change) {
   IniFile ini(SettingsPath(folder));
@@ -55,9 +70,13 @@ TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& curr
   for (size_t column = 0; column < kLogDataColumns; ++column)
     settings.LogDataWidths[column] = ini->ReadInteger(kColWidths, LogDataKey(column), currentWidths[column]);
   settings.TimeZone = ini->ReadInteger(kReports, "TimeZone", settings.TimeZone);
-  const int telnetPort = ini->ReadInteger(kNetwork, "TelnetPort", settings.TelnetPort);
-  if (telnetPort > 0 && telnetPort < 65536) settings.TelnetPort = telnetPort;
+  settings.Network = NetworkSettings(*ini);
   return settings;
+}
+
+TNetworkSettings ReadNetworkSettings(const std::string& folder) {
+  const std::optional<IniFile> ini = OpenForReading(folder);
+  return ini ? NetworkSettings(*ini) : TNetworkSettings{};
 }
 
 void WriteViewSettings(const std::string& folder, int panelLeftWidth, int trackHeight, const TLogDataWidths& widths) {

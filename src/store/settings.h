@@ -12,6 +12,18 @@ constexpr size_t kLogDataColumns = 10;
 using TLogDataWidths = std::array<int, kLogDataColumns>;
 constexpr TLogDataWidths kDefaultLogDataWidths{100, 50, 70, 100, 200, 50, 50, 150, 150, 50};
 
+// The "Network" section: where the telnet script connects and the limits of every network step.
+// Out-of-range values read as the default.
+struct TNetworkSettings {
+  int TelnetPort = 23;         // "TelnetPort", 1..65535
+  int LowSpeedBytes = 1024;    // "LowSpeedBytes", 1..1048576: a download slower than this many bytes a
+  int LowSpeedSeconds = 30;    // "LowSpeedSeconds", 1..3600: second for this long fails; also the connect time-out
+  int TransferTimeout = 3600;  // "TransferTimeout", 1..86400: seconds one download may take
+  int TelnetStepTimeout = 60;  // "TelnetStepTimeout", 1..3600: seconds from a command to the next prompt
+  int WhoIsTimeout = 30;       // "WhoIsTimeout", 1..600: seconds one who-is query may take
+  int MaxDownloadMB = 0;       // "MaxDownloadMB", 0..1048576: the largest download; 0 no limit
+};
+
 // What the main window keeps of the settings.
 struct TMainSettings {
   int PanelLeftWidth = 221;
@@ -22,7 +34,7 @@ struct TMainSettings {
   bool NotIncludeSingleTracking = true;
   TLogDataWidths LogDataWidths = kDefaultLogDataWidths;
   int TimeZone = -100;  // 0 file times as they are, -100 the files' own offset, else an offset in hours
-  int TelnetPort = 23;  // "Network", "TelnetPort": where the report's telnet script connects
+  TNetworkSettings Network;
 };
 
 enum class TTimeZoneChoice { FileTimes, FileOffset, FixedOffset };
@@ -44,6 +56,8 @@ std::string SettingsPath(const std::string& folder);
 TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& currentWidths = kDefaultLogDataWidths);
 // The panel sizes and the log data column widths. Throws TarnbeckError when the file cannot be written.
 void WriteViewSettings(const std::string& folder, int panelLeftWidth, int trackHeight, const TLogDataWidths& widths);
+
+TNetworkSettings ReadNetworkSettings(const std::string& folder);
 
 TOptionSettings ReadOptionSettings(const std::string& folder);
 void WriteOptionSettings(const std::string& folder, const TOptionSettings& options);

@@ -1,12 +1,17 @@
-// Which remote steps opening a report runs.
+// Which remote steps opening a report runs, and where its downloads land.
 #include "app/fetch_remote_logs.h"
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 
 #include "local_server.h"
 #include "net/recording_observer.h"
+#include "store/memo_codec.h"
+#include "test_support.h"
 
 namespace tarnbeck {
 namespace {
@@ -15,7 +20,7 @@ TEST(FetchRemoteLogs, TheScriptRunsOnlyWhenActiveAndTheReportHasADomain) {
   std::atomic<int> connections = 0;
   test::TTcpServer telnet([&](int) { ++connections; });
   TRemoteLimits limits;
-  limits.TelnetPort = telnet.Port();
+  limits.Network.TelnetPort = telnet.Port();
   const struct {
     const char* Domain;
     int Options;
@@ -32,6 +37,53 @@ TEST(FetchRemoteLogs, TheScriptRunsOnlyWhenActiveAndTheReportHasADomain) {
     EXPECT_TRUE(FetchRemoteLogs(report, "/unused", limits, observer).empty());
     EXPECT_EQ(connections, c.Connections) << c.Domain << " options " << c.Options;
     EXPECT_TRUE(observer.Errors.empty());
+  }
+}
+
+TEST(FetchRemoteLogs, DownloadsWithoutAFolderGoToTheirOwnAndNeverReplaceTheProgramsFiles) {
+  test::TTempDir program;
+  CreateDbTables(program.Dir());
+  const std::string store = test::ReadFile(program.Path(kReportsFileName));
+  const std::string log = test::Combined("10.0.0.1", "10:00:00");
+  test::TTcpServer web([&](int fd) {
+    test::ReadUntil(fd, "\r\n\r\n");
+    test::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(log.size()) + "\r\n\r\n" + log);
+  });
+  const std::string site = "http://127.0.0.1:" + std::to_string(web.Port());
+  TReportDefinition report;
+  report.Domain = "127.0.0.1";
+  report.WEBFiles =
+      WriteFlaggedMemo({{true, site + "/reports.dat"}, {true, site + "/tarnbeck.INI"}, {true, site + "/access.log"}});
+  test::TRecordingObserver observer;
+
+  EXPECT_EQ(FetchRemoteLogs(report, program.Dir(), {}, observer),
+            std::vector<std::string>{"1" + program.Path("downloads/access.log")});
+  EXPECT_EQ(test::ReadFile(program.Path("downloads/access.log")), log);
+  EXPECT_TRUE(test::ReadFile(program.Path(kReportsFileName)) == store) << "the store is as it was";
+  EXPECT_FALSE(std::filesystem::exists(program.Path("tarnbeck.INI")));
+  EXPECT_FALSE(std::filesystem::exists(program.Path("downloads/reports.dat")));
+  ASSERT_EQ(observer.Errors.size(), 2u);
+  EXPECT_EQ(observer.Errors[0], "\"" + site + "/reports.dat\" would be stored as \"reports.dat\", the name of one of "
+                                "the program's own files: it is not downloaded");
+  struct stat status {};
+  ASSERT_EQ(stat(program.Path("downloads").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0700u);
+}
+
+TEST(FetchRemoteLogs, RemoteNamesOfTheProgramsOwnFilesAreRefused) {
+  const struct {
+    const char* Remote;
+    bool Refused;
+  } cases[] = {
+      {"/logs/access.log", false},        {"/logs/reports.data", false},       {"http://h/REPORTS.DAT", true},
+      {"/x/filters.dat-journal", true},   {"/x/Tarnbeck.ini.Ab12Cd", true},    {"/x/access.~xx", true},
+      {"/x/DNSData.hld", true},           {"/x/credentials", true},            {"/x/SearchEngines.txt", true},
+      {"/x/topdomain.txt", true},         {"/x/downloads", true},
+  };
+  for (const auto& c : cases) {
+    const std::string problem = RemoteFileProblem(c.Remote);
+    EXPECT_EQ(problem.find("the name of one of the program's own files") != std::string::npos, c.Refused)
+        << c.Remote << ": " << problem;
   }
 }
 

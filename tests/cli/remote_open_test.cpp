@@ -16,6 +16,7 @@ using test::ReadFile;
 
 constexpr const char* kFtpPassword = "ftp-Pass-Word-1";
 constexpr const char* kWebPassword = "web-Pass-Word-2";
+constexpr const char* kTelnetPassword = "telnet-Pass-Word-3";
 
 using RemoteOpen = test::CliFixture;
 
@@ -38,25 +39,30 @@ TEST_F(RemoteOpen, RunsTheScriptAndBothDownloadsBeforeLoading) {
   std::string scriptAnswer;
   test::TTcpServer telnet([&](int fd) {
     test::SendAll(fd, "Login: ");
-    const std::string answer = test::ReadUntil(fd, "\r\n");
+    std::string answer = test::ReadUntil(fd, "\r\n");
+    test::SendAll(fd, "Password: ");
+    answer += test::ReadUntil(fd, "\r\n");
     std::lock_guard lock(mutex);
     scriptAnswer = answer;
   });
   home.Write("Tarnbeck.ini", "[Network]\nTelnetPort=" + std::to_string(telnet.Port()) + "\n");
 
-  const std::string passwords = logs.Write("passwords", std::string(kFtpPassword) + "\n" + kWebPassword + "\n");
+  const std::string passwords =
+      logs.Write("passwords", std::string(kFtpPassword) + "\n" + kWebPassword + "\n" + kTelnetPassword + "\n");
   Ok("reports add Remote --domain 127.0.0.1 --ftp-site 127.0.0.1:" + std::to_string(ftpPort) +
      " --ftp-user loguser --ftp-password-stdin --ftp-file /logs/a.log --ftp-download '" + logs.Dir() +
      "' --web-file http://127.0.0.1:" + std::to_string(web.Port()) + "/b.log --web-user webuser --web-password-stdin" +
-     " --web-download '" + logs.Dir() + "' --telnet-command 'login:=rotate' --telnet-active < '" + passwords + "'");
+     " --web-download '" + logs.Dir() + "' --telnet-command 'login:=rotate' --telnet-password-stdin 'Password:'" +
+     " --telnet-active < '" + passwords + "'");
   const std::string shown = Ok("reports show Remote");
   EXPECT_NE(shown.find("[x] /logs/a.log"), std::string::npos) << shown;
   EXPECT_NE(shown.find("Telnet: active"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("prompt \"Password:\""), std::string::npos) << shown;
 
   const std::string output = Ok("open Remote --report actGeneral");
   {
     std::lock_guard lock(mutex);
-    EXPECT_EQ(scriptAnswer, "rotate\r\n");
+    EXPECT_EQ(scriptAnswer, "rotate\r\n" + std::string(kTelnetPassword) + "\r\n");
   }
   EXPECT_NE(output.find("Connecting to '127.0.0.1'"), std::string::npos) << output;
   EXPECT_NE(output.find("Receiving: /logs/a.log"), std::string::npos) << output;
@@ -65,7 +71,7 @@ TEST_F(RemoteOpen, RunsTheScriptAndBothDownloadsBeforeLoading) {
   EXPECT_EQ(ReadFile(logs.Path("b.log")), webLog);
 
   // No password in anything printed, nor in the report definitions.
-  for (const char* password : {kFtpPassword, kWebPassword}) {
+  for (const char* password : {kFtpPassword, kWebPassword, kTelnetPassword}) {
     EXPECT_EQ((shown + output).find(password), std::string::npos) << password;
     for (const char* file : {"reports.dat", "filters.dat"})
       EXPECT_EQ(ReadFile(home.Path(file)).find(password), std::string::npos) << password << " in " << file;
@@ -78,7 +84,28 @@ TEST_F(RemoteOpen, RemoteOptionsAreChecked) {
       {"reports add A --domain a.example --web-file http://host/", 2, "does not end in a file name"},
       {"reports add A --domain a.example --telnet-command =guest", 2, "PROMPT=COMMAND"},
       {"reports add A --domain a.example --ftp-password-stdin < /dev/null", 2, "no password line"},
+      {"reports add A --domain a.example --telnet-command 'Password:=secret'", 2,
+       "the answer to the password prompt \"Password:\" is never taken from the command line"},
+      {"reports add A --domain a.example --telnet-password-stdin 'PIN:' < /dev/null", 2, "does not ask for a password"},
+      {"reports add A --domain a.example --telnet-password-stdin 'pass:' < /dev/null", 2, "no password line"},
+      {"reports add A --domain a.example --web-file http://host/logs/reports.dat", 2,
+       "the name of one of the program's own files"},
   });
+}
+
+TEST_F(RemoteOpen, ANewProgramFolderAndItsStoreAreForTheirOwnerOnly) {
+  using std::filesystem::perms;
+  const auto mode = [](const std::string& path) { return std::filesystem::status(path).permissions() & perms::all; };
+  const std::string fresh = home.Path("fresh/tarnbeck/");
+  EXPECT_EQ(test::RunCli(fresh, "reports list").ExitCode, 0);
+  EXPECT_EQ(mode(fresh), perms::owner_all);
+  for (const char* file : {"reports.dat", "filters.dat", "credentials"})
+    EXPECT_EQ(mode(fresh + file), perms::owner_read | perms::owner_write) << file;
+
+  // A folder that was there before keeps its mode.
+  std::filesystem::permissions(logs.Dir(), perms::owner_all | perms::group_read | perms::group_exec);
+  EXPECT_EQ(test::RunCli(logs.Dir(), "reports list").ExitCode, 0);
+  EXPECT_EQ(mode(logs.Dir()), perms::owner_all | perms::group_read | perms::group_exec);
 }
 
 }  // namespace

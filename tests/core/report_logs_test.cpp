@@ -1,8 +1,9 @@
 #include "core/report_logs.h"
 
-#include <gtest/gtest.h>
+#include <sys/statvfs.h>
 #include <zlib.h>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -141,13 +142,13 @@ TEST_F(ReportLogs, AStopEndsTheLoadAtTheNextStepAndKeepsWhatWasRead) {
   EXPECT_EQ(analyzer.RequestCount, 60010);
 }
 
-TEST(DecompressGzip, AStopEndsTheInflationWithinAMegabyte) {
+TEST(DecompressGzip, AStopEndsTheInflationAndLeavesNoFile) {
   test::TTempDir dir;
   WriteGzip(dir.Path("zeros.gz"), std::string(8 << 20, '\0'));
   std::stop_source source;
   source.request_stop();
   EXPECT_FALSE(DecompressGzip(dir.Path("zeros.gz"), dir.Path("out"), source.get_token()));
-  EXPECT_LE(std::filesystem::file_size(dir.Path("out")), 1u << 20);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("out")));
   EXPECT_TRUE(DecompressGzip(dir.Path("zeros.gz"), dir.Path("out")));
   EXPECT_EQ(std::filesystem::file_size(dir.Path("out")), 8u << 20);
 }
@@ -228,6 +229,30 @@ TEST(DecompressGzip, MembersInTurnPlainFilesAsTheyAreDamageIsAnError) {
     DecompressGzip(packed, target);
     EXPECT_TRUE(test::ReadFile(target) == c.Expected) << c.Name;
   }
+}
+
+TEST(DecompressGzip, ContentLargerThanTheLimitIsAnErrorAndLeavesNoFile) {
+  test::TTempDir dir;
+  WriteGzip(dir.Path("zeros.gz"), std::string(3 * 1024 * 1024, '\0'));  // a few kilobytes packed
+  const std::string target = dir.Path("zeros.~xx");
+  try {
+    DecompressGzip(dir.Path("zeros.gz"), target, {}, 1024 * 1024);
+    ADD_FAILURE() << "no error";
+  } catch (const TarnbeckError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot decompress file \"" + dir.Path("zeros.gz") +
+                                             "\": its content is larger than the 1.00 Mb that the free space of \"" +
+                                             dir.Dir().substr(0, dir.Dir().size() - 1) +
+                                             "\" allows. Make room there or unpack the file elsewhere.");
+  }
+  EXPECT_FALSE(std::filesystem::exists(target)) << "the partial output is removed";
+
+  DecompressGzip(dir.Path("zeros.gz"), target, {}, 3 * 1024 * 1024);  // just fits
+  EXPECT_EQ(std::filesystem::file_size(target), 3u * 1024 * 1024);
+
+  // Without a limit given, the folder's free space sets it, with a margin kept.
+  struct statvfs space {};
+  ASSERT_EQ(statvfs(dir.Dir().c_str(), &space), 0);
+  EXPECT_LT(InflateLimit(dir.Dir()), static_cast<uint64_t>(space.f_bavail) * space.f_frsize);
 }
 
 }  // namespace

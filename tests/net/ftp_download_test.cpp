@@ -48,7 +48,7 @@ TEST_F(FtpDownload, FetchesActiveFilesInOrderIntoTheFolder) {
   target_.Write("top.log", "an older copy\n");
   TRecordingObserver observer;
   const auto results = DownloadFtpFiles(Source({"1/logs/a.log", "0/logs/missing.log", "1no-slash.log", "1/top.log"}),
-                                        "/unused", observer);
+                                        {"/unused", nullptr}, observer);
 
   EXPECT_EQ(results, (std::vector<std::string>{"1" + target_.Path("a.log"), "1" + target_.Path("top.log")}));
   EXPECT_EQ(ReadFile(target_.Path("a.log")), std::string(5000, 'a'));
@@ -67,7 +67,7 @@ TEST_F(FtpDownload, FetchesActiveFilesInOrderIntoTheFolder) {
 TEST_F(FtpDownload, AnErrorStopsTheSequenceAndKeepsEarlierFiles) {
   TRecordingObserver observer;
   const auto results =
-      DownloadFtpFiles(Source({"1/logs/b.log", "1/logs/missing.log", "1/logs/a.log"}), "/unused", observer);
+      DownloadFtpFiles(Source({"1/logs/b.log", "1/logs/missing.log", "1/logs/a.log"}), {"/unused", nullptr}, observer);
 
   EXPECT_EQ(results, std::vector<std::string>{"1" + target_.Path("b.log")});
   EXPECT_FALSE(std::filesystem::exists(target_.Path("a.log"))) << "no file after the error is fetched";
@@ -78,13 +78,13 @@ TEST_F(FtpDownload, LoginAndSiteFailuresAreReportedWithoutThePassword) {
   TRecordingObserver badLogin;
   TFtpSource source = Source({"1/logs/b.log"});
   source.Password = "wrong-Password-7";
-  EXPECT_TRUE(DownloadFtpFiles(source, "/unused", badLogin).empty());
+  EXPECT_TRUE(DownloadFtpFiles(source, {"/unused", nullptr}, badLogin).empty());
   EXPECT_EQ(badLogin.Statuses.back().rfind("Error = 530 (", 0), 0u) << badLogin.Statuses.back();
   EXPECT_EQ(badLogin.AllTexts().find("wrong-Password-7"), std::string::npos);
 
   TRecordingObserver noSite;
   source.Site = "  ";
-  EXPECT_TRUE(DownloadFtpFiles(source, "/unused", noSite).empty());
+  EXPECT_TRUE(DownloadFtpFiles(source, {"/unused", nullptr}, noSite).empty());
   EXPECT_EQ(noSite.Errors, std::vector<std::string>{"FTP Host Name is missing"});
   EXPECT_TRUE(noSite.Statuses.empty());
 }
@@ -93,7 +93,7 @@ TEST_F(FtpDownload, NamesThatAreNoFileArePassedOver) {
   TRecordingObserver observer;
   TFtpSource source = Source({"1/logs/", "1/logs/..", "1/logs/b.log"});
   source.DownloadFolder = " ";  // blank: the fallback folder
-  const auto results = DownloadFtpFiles(source, target_.Dir(), observer);
+  const auto results = DownloadFtpFiles(source, {target_.Dir(), nullptr}, observer);
 
   EXPECT_EQ(results, std::vector<std::string>{"1" + target_.Path("b.log")});
   ASSERT_EQ(observer.Errors.size(), 2u);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <map>
@@ -22,6 +25,15 @@ constexpr const char* kPassword = "web-Secret-9";
 // base64 of "webuser:web-Secret-9"
 constexpr const char* kAuthorization = "Authorization: Basic d2VidXNlcjp3ZWItU2VjcmV0LTk=";
 
+const TDownloadPlace kNowhere{"/unused", nullptr};  // every line names its folder
+
+// Only the no-data rule: a file that sends nothing for that long is left.
+TTransferLimits Stall(int seconds) { return {0, seconds, 0, 0}; }
+
+std::string Redirect(const std::string& location) {
+  return "HTTP/1.1 302 Found\r\nConnection: close\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n";
+}
+
 std::string Response(const std::string& status, const std::string& body, bool withLength = true) {
   std::string head = "HTTP/1.1 " + status + "\r\nConnection: close\r\n";
   if (withLength) head += "Content-Length: " + std::to_string(body.size()) + "\r\n";
@@ -29,14 +41,25 @@ std::string Response(const std::string& status, const std::string& body, bool wi
 }
 
 // Serves a few paths: a plain file, one without a length, one that stalls after ten bytes, a missing
-// one and one behind a login.
+// one, one behind a login, endless bodies at three speeds, a redirect and a redirect loop.
 class WebDownload : public ::testing::Test {
  protected:
   WebDownload()
       : server_([this](int fd) {
           const std::string request = test::ReadUntil(fd, "\r\n\r\n");
           const std::string path = request.substr(4, request.find(' ', 4) - 4);
-          if (path == "/a.log") {
+          if (path == "/endless") {
+            Stream(fd, std::string(64 * 1024, 'e'), 0);
+          } else if (path == "/steady") {
+            Stream(fd, std::string(4096, 's'), 50);  // 80 kB a second, for ever
+          } else if (path == "/trickle") {
+            Stream(fd, "t", 100);  // ten bytes a second
+          } else if (path == "/moved") {
+            test::SendAll(fd, Redirect("/a.log"));
+          } else if (path == "/loop") {
+            ++loopRequests_;
+            test::SendAll(fd, Redirect("/loop"));
+          } else if (path == "/a.log") {
             test::SendAll(fd, Response("200 OK", std::string(5000, 'a')));
           } else if (path == "/unsized.log") {
             test::SendAll(fd, Response("200 OK", "no length\n", false));
@@ -51,10 +74,18 @@ class WebDownload : public ::testing::Test {
           }
         }) {}
 
+  // A body without a length: the chunk again and again, pauseMs apart, until the client goes.
+  void Stream(int fd, const std::string& chunk, int pauseMs) {
+    test::SendAll(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+    while (!server_.Stopping() && send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+  }
+
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(server_.Port()) + path; }
   TWebSource Source(std::vector<std::string> lines) const { return {"", "", std::move(lines), target_.Dir()}; }
 
   test::TTempDir target_;
+  std::atomic<int> loopRequests_ = 0;
   test::TTcpServer server_;
 };
 
@@ -62,7 +93,7 @@ TEST_F(WebDownload, FetchesActiveFilesAndSkipsOneThatStalls) {
   TRecordingObserver observer;
   const auto results = DownloadWebFiles(
       Source({"1" + Url("/a.log"), "1" + Url("/stall.log"), "0" + Url("/missing.log"), "1" + Url("/unsized.log")}),
-      "/unused", observer, 1);
+      kNowhere, observer, Stall(1));
 
   EXPECT_EQ(results, (std::vector<std::string>{"1" + target_.Path("a.log"), "1" + target_.Path("unsized.log")}));
   EXPECT_EQ(ReadFile(target_.Path("a.log")), std::string(5000, 'a'));
@@ -78,7 +109,8 @@ TEST_F(WebDownload, FetchesActiveFilesAndSkipsOneThatStalls) {
 TEST_F(WebDownload, AnErrorStatusStopsAndKeepsTheOlderCopy) {
   target_.Write("missing.log", "yesterday's log\n");
   TRecordingObserver observer;
-  const auto results = DownloadWebFiles(Source({"1" + Url("/missing.log"), "1" + Url("/a.log")}), "/unused", observer, 5);
+  const auto results =
+      DownloadWebFiles(Source({"1" + Url("/missing.log"), "1" + Url("/a.log")}), kNowhere, observer, Stall(5));
 
   EXPECT_TRUE(results.empty());
   EXPECT_EQ(ReadFile(target_.Path("missing.log")), "yesterday's log\n");
@@ -91,15 +123,54 @@ TEST_F(WebDownload, SendsTheLoginAndNeverShowsThePassword) {
   source.UserName = "webuser";
   source.Password = kPassword;
   TRecordingObserver observer;
-  EXPECT_EQ(DownloadWebFiles(source, "/unused", observer, 5), std::vector<std::string>{"1" + target_.Path("secret.log")});
+  EXPECT_EQ(DownloadWebFiles(source, kNowhere, observer, Stall(5)),
+            std::vector<std::string>{"1" + target_.Path("secret.log")});
   EXPECT_EQ(ReadFile(target_.Path("secret.log")), "secret log\n");
   EXPECT_EQ(observer.AllTexts().find(kPassword), std::string::npos);
+}
+
+TEST_F(WebDownload, EndlessAndSlowFilesEndAtTheirLimitAndTheNextFileIsFetched) {
+  const struct {
+    const char* Path;
+    TTransferLimits Limits;  // low-speed bytes and seconds, total seconds, megabytes
+    const char* Status;
+  } cases[] = {
+      {"/endless", {0, 5, 0, 1}, "The file is larger than the download limit of 1 MB"},
+      {"/steady", {1024, 5, 1, 0}, "The transfer took longer than 1 seconds"},
+      {"/trickle", {1024, 1, 0, 0}, "Less than 1024 bytes a second for 1 seconds"},
+  };
+  for (const auto& c : cases) {
+    TRecordingObserver observer;
+    const auto results =
+        DownloadWebFiles(Source({"1" + Url(c.Path), "1" + Url("/a.log")}), kNowhere, observer, c.Limits);
+    EXPECT_EQ(results, std::vector<std::string>{"1" + target_.Path("a.log")}) << c.Path;
+    const std::string name = std::string(c.Path).substr(1);
+    EXPECT_FALSE(std::filesystem::exists(target_.Path(name))) << c.Path;
+    EXPECT_FALSE(std::filesystem::exists(target_.Path(name + ".download"))) << c.Path;
+    const std::string status = c.Status + std::string(": ") + Url(c.Path);
+    EXPECT_NE(std::find(observer.Statuses.begin(), observer.Statuses.end(), status), observer.Statuses.end())
+        << c.Path << ": " << observer.Statuses.back();
+  }
+}
+
+TEST_F(WebDownload, RedirectsAreFollowedTenTimesAtMost) {
+  TRecordingObserver moved;
+  EXPECT_EQ(DownloadWebFiles(Source({"1" + Url("/moved")}), kNowhere, moved),
+            std::vector<std::string>{"1" + target_.Path("moved")});
+  EXPECT_EQ(ReadFile(target_.Path("moved")), std::string(5000, 'a'));
+
+  TRecordingObserver loop;
+  EXPECT_TRUE(DownloadWebFiles(Source({"1" + Url("/loop"), "1" + Url("/a.log")}), kNowhere, loop).empty());
+  EXPECT_EQ(loopRequests_, 11) << "the first request and ten redirects";
+  EXPECT_EQ(loop.Statuses.back(), "Error = 47 (Maximum (10) redirects followed)");
+  EXPECT_FALSE(std::filesystem::exists(target_.Path("loop")));
 }
 
 TEST_F(WebDownload, CancelStopsTheSequence) {
   TRecordingObserver observer;
   observer.Cancel = true;
-  EXPECT_TRUE(DownloadWebFiles(Source({"1" + Url("/stall.log"), "1" + Url("/a.log")}), "/unused", observer, 5).empty());
+  EXPECT_TRUE(
+      DownloadWebFiles(Source({"1" + Url("/stall.log"), "1" + Url("/a.log")}), kNowhere, observer, Stall(5)).empty());
   EXPECT_FALSE(std::filesystem::exists(target_.Path("a.log")));
 }
 

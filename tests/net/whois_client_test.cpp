@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "base/error.h"
 #include "local_server.h"
 #include "net/whois_test_server.h"
@@ -70,6 +73,40 @@ TEST(WhoIsClient, RefusedConnectionAndSilentServerAreErrors) {
   options.Cancel = &cancel;
   EXPECT_EQ(ErrorOf("example.com", options), "The who-is query was cancelled.");
   close(listener);
+}
+
+// A server that answers with the chunk again and again, pauseMs apart, until the client goes.
+class TEndlessWhoIs {
+ public:
+  TEndlessWhoIs(std::string chunk, int pauseMs)
+      : server_([this, chunk, pauseMs](int fd) {
+          test::ReadUntil(fd, "\r\n");
+          while (!server_.Stopping() && send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        }) {}
+  int Port() const { return server_.Port(); }
+
+ private:
+  test::TTcpServer server_;
+};
+
+TEST(WhoIsClient, AnEndlessAnswerIsCutAt64KilobytesWithANote) {
+  TEndlessWhoIs server(std::string(10000, 'w') + "\r\n", 0);
+  TWhoIsOptions options;
+  options.Port = server.Port();
+  const std::string answer = WhoIsQuery("127.0.0.1", "example.com", options);
+  ASSERT_GT(answer.size(), kMaxWhoIsAnswer);
+  EXPECT_LT(answer.size(), kMaxWhoIsAnswer + 100);
+  EXPECT_EQ(answer.substr(kMaxWhoIsAnswer), "\n[The answer was cut here: it is longer than 64 kB.]\n");
+}
+
+TEST(WhoIsClient, AnAnswerThatTricklesInEndsAtTheQueryTime) {
+  TEndlessWhoIs server("w", 100);  // never silent for long, never done
+  TWhoIsOptions options;
+  options.Port = server.Port();
+  options.QueryTimeoutMs = 1000;
+  EXPECT_EQ(ErrorOf("example.com", options),
+            "No complete answer from the who-is server \"127.0.0.1\": the query took longer than 1 seconds");
 }
 
 }  // namespace

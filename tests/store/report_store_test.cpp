@@ -110,6 +110,33 @@ TEST_F(ReportStore, PasswordsNeverReachTheTableFiles) {
   EXPECT_EQ(credentials_.Get(dm_.CurrentReportId(), TCredentialKind::Ftp), "Ftp-Changed-4410");
 }
 
+TEST_F(ReportStore, TelnetPasswordAnswersAreKeptApartAndTheLinesStay) {
+  TReportDefinition report = Named("Telnet secrets");
+  report.TelnetCommands = WriteTelnetMemo(
+      {{"login:", "guest"}, {"Password:", "Tel-Secret-5501"}, {"$ ", "rotate"}, {"PASSPHRASE", "Tel-Phrase-6602"}});
+  dm_.InsertReport(report);
+
+  const std::string table = ReadWholeFile(dir_.Path(kReportsFileName)).value();
+  for (const char* secret : {"Tel-Secret-5501", "Tel-Phrase-6602"})
+    EXPECT_EQ(table.find(secret), std::string::npos) << secret;
+  {
+    TSqliteDb raw(dir_.Path(kReportsFileName), false);
+    TSqliteStatement stored = raw.Prepare("SELECT TelnetCommands FROM reports");
+    ASSERT_TRUE(stored.Step());
+    EXPECT_EQ(stored.Text(0), WriteTelnetMemo({{"login:", "guest"}, {"Password:", "********"}, {"$ ", "rotate"},
+                                               {"PASSPHRASE", "********"}}));
+  }
+  EXPECT_EQ(dm_.ReadReport().TelnetCommands, report.TelnetCommands);
+
+  // A store written before the answers were kept apart: its line in the clear is read as it is, and
+  // the next write moves it out of the table.
+  Raw(kReportsFileName, "UPDATE reports SET TelnetCommands = '\"pass:\",\"Old-Clear-7703\"' || char(13, 10)");
+  EXPECT_EQ(dm_.ReadReport().TelnetCommands, WriteTelnetMemo({{"pass:", "Old-Clear-7703"}}));
+  dm_.WriteReport(dm_.ReadReport());
+  EXPECT_EQ(ReadWholeFile(dir_.Path(kReportsFileName)).value().find("Old-Clear-7703"), std::string::npos);
+  EXPECT_EQ(dm_.ReadReport().TelnetCommands, WriteTelnetMemo({{"pass:", "Old-Clear-7703"}}));
+}
+
 TEST_F(ReportStore, TextsAreCutToTheirColumnWidth) {
   TReportDefinition report = Named(std::string(40, 'n'));
   report.Domain = std::string(70, 'd');
@@ -294,6 +321,19 @@ TEST(ReportStoreOpen, MissingOrDamagedTablesLeaveTheStoreClosed) {
   EXPECT_TRUE(dm.IsOpen());
   dm.InsertReport(Named("After"));
   EXPECT_TRUE(dm.FindReport("After"));
+}
+
+TEST(ReportStoreOpen, NewTableFilesAreForTheirOwnerOnly) {
+  test::TTempDir dir;
+  CreateDbTables(dir.Dir());
+  TFileCredentialStore credentials(dir.Path("credentials"));
+  TDM1 dm(dir.Dir(), credentials);
+  dm.Open();
+  dm.InsertReport(Named("Written"));
+  for (const char* file : {kReportsFileName, kFiltersFileName})
+    EXPECT_EQ(std::filesystem::status(dir.Path(file)).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << file;
 }
 
 TEST(ReportStoreOpen, CreateDbTablesLeavesExistingTablesAlone) {

@@ -100,6 +100,41 @@ TEST(Settings, ViewSettingsAndLastReport) {
   EXPECT_EQ(ReadLastReport(dir.Dir()), 4);
 }
 
+TEST(Settings, NetworkLimitsOutOfRangeReadAsTheirDefaults) {
+  test::TTempDir dir;
+  const TNetworkSettings defaults = ReadNetworkSettings(dir.Dir());
+  EXPECT_EQ(defaults.TelnetPort, 23);
+  EXPECT_EQ(defaults.LowSpeedBytes, 1024);
+  EXPECT_EQ(defaults.LowSpeedSeconds, 30);
+  EXPECT_EQ(defaults.TransferTimeout, 3600);
+  EXPECT_EQ(defaults.TelnetStepTimeout, 60);
+  EXPECT_EQ(defaults.WhoIsTimeout, 30);
+  EXPECT_EQ(defaults.MaxDownloadMB, 0);
+
+  const struct {
+    const char* Key;
+    int TNetworkSettings::*Field;
+    const char* Inside;  // read as written
+    const char* Outside;  // read as the default
+  } cases[] = {
+      {"TelnetPort", &TNetworkSettings::TelnetPort, "65535", "65536"},
+      {"LowSpeedBytes", &TNetworkSettings::LowSpeedBytes, "1", "0"},
+      {"LowSpeedSeconds", &TNetworkSettings::LowSpeedSeconds, "3600", "2147483647"},
+      {"TransferTimeout", &TNetworkSettings::TransferTimeout, "1", "-5"},
+      {"TelnetStepTimeout", &TNetworkSettings::TelnetStepTimeout, "3600", "3601"},
+      {"WhoIsTimeout", &TNetworkSettings::WhoIsTimeout, "600", "0"},
+      {"MaxDownloadMB", &TNetworkSettings::MaxDownloadMB, "0", "-1"},
+  };
+  for (const auto& c : cases) {
+    for (const char* value : {c.Inside, c.Outside}) {
+      dir.Write(kSettingsFileName, std::string("[network]\n") + c.Key + "=" + value + "\n");
+      const int expected = value == c.Inside ? std::stoi(value) : defaults.*c.Field;
+      EXPECT_EQ(ReadNetworkSettings(dir.Dir()).*c.Field, expected) << c.Key << "=" << value;
+      EXPECT_EQ(ReadSettings(dir.Dir()).Network.*c.Field, expected) << c.Key << "=" << value;
+    }
+  }
+}
+
 TEST(Settings, ProgramPathIsRecordedOnce) {
   test::TTempDir dir;
   RegisterProgramPath(dir.Path("config"), "/opt/tarnbeck/tarnbeck");
