@@ -104,5 +104,21 @@ TEST_F(TemporaryFiles, NoneIsLeftAfterSuccessAnErrorOrCtrlC) {
   EXPECT_TRUE(Leftovers(home.Dir()).empty());
 }
 
+TEST_F(TemporaryFiles, TwoProcessesSharingTheFolderEachReadTheirOwnCopy) {
+  // Two logs of the same name in two folders: each decompressed copy would once have been
+  // "access.~xx" in the program's folder.
+  test::TTempDir other;
+  WriteLongGzipLog(logs.Path("access.log.gz"), 40);
+  WriteLongGzipLog(other.Path("access.log.gz"), 20);
+  test::Result results[2];
+  std::thread first([&] { results[0] = Cli("analyze '" + logs.Path("access.log.gz") + "'"); });
+  std::thread second([&] { results[1] = Cli("analyze '" + other.Path("access.log.gz") + "'"); });
+  first.join();
+  second.join();
+  EXPECT_NE(results[0].Output.find("Loaded 400000 requests"), std::string::npos) << results[0].Output.substr(0, 300);
+  EXPECT_NE(results[1].Output.find("Loaded 200000 requests"), std::string::npos) << results[1].Output.substr(0, 300);
+  EXPECT_TRUE(Leftovers(home.Dir()).empty());
+}
+
 }  // namespace
 }  // namespace tarnbeck
