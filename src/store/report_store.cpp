@@ -286,10 +286,11 @@ TSqliteDb& TDM1::Db() const {
 }
 
 void TDM1::RecreateDatabase() {
+  // IDs start again in the new tables; no password may outlive its report to reach a newcomer.
+  std::vector<int32_t> ids;
   if (db_) {
-    // IDs start again in the new tables; no password may outlive its report to reach a newcomer.
-    TSqliteStatement ids = db_->Prepare("SELECT ID FROM reports");
-    while (ids.Step()) credentials_.Remove(ids.Int(0));
+    TSqliteStatement all = db_->Prepare("SELECT ID FROM reports");
+    while (all.Step()) ids.push_back(all.Int(0));
   }
   db_.reset();
   MoveToReport(0);
@@ -297,6 +298,7 @@ void TDM1::RecreateDatabase() {
   RemoveTableFiles(std::filesystem::path(folder_) / kFiltersFileName);
   CreateDbTables(folder_);
   Open();
+  for (const int32_t id : ids) credentials_.Remove(id);
 }
 
 void TDM1::RequireReport() const {
@@ -363,8 +365,9 @@ void TDM1::WriteReport(const TReportDefinition& report) {
   update.BindInt(BindReport(update, report), currentReport_);
   RunReportWrite(update, report);
   if (Db().Changes() == 0) throw TarnbeckError("No report is selected.");
-  SaveCredentials(currentReport_, report);
+  // The passwords change only once the row has: a commit that fails leaves both as they were.
   transaction.Commit();
+  SaveCredentials(currentReport_, report);
 }
 
 int32_t TDM1::InsertReport(const TReportDefinition& report) {
@@ -374,9 +377,9 @@ int32_t TDM1::InsertReport(const TReportDefinition& report) {
   BindReport(insert, report);
   RunReportWrite(insert, report);
   const auto id = static_cast<int32_t>(Db().LastInsertId());
+  transaction.Commit();
   // Also clears whatever an earlier store with the same ID left behind.
   SaveCredentials(id, report);
-  transaction.Commit();
   MoveToReport(id);
   return id;
 }
@@ -388,8 +391,8 @@ void TDM1::DeleteReport() {
   // The report's filter rows stay in the filters table; report IDs are never handed out again, so
   // no later report can pick them up. Its passwords go.
   Db().Prepare("DELETE FROM reports WHERE ID = ?1").BindInt(1, currentReport_).Run();
-  credentials_.Remove(currentReport_);
   transaction.Commit();
+  credentials_.Remove(currentReport_);
   MoveToReport(neighbour);
 }
 

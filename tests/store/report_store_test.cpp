@@ -289,6 +289,26 @@ TEST_F(ReportStore, RecreateDatabaseEmptiesBothTablesAndForgetsPasswords) {
   EXPECT_EQ(dm_.ReadReport().FTPPassword, "");
 }
 
+TEST_F(ReportStore, ACommitThatFailsLeavesThePasswordsAsTheyWere) {
+  TReportDefinition report = Named("Kept");
+  report.FTPPassword = "before";
+  const int32_t id = dm_.InsertReport(report);
+  // Another program reading the table holds its lock, so a change can be made but not committed.
+  TSqliteDb reader(dir_.Path(kReportsFileName), false);
+  TSqliteStatement reading = reader.Prepare("SELECT ID FROM reports");
+  ASSERT_TRUE(reading.Step());
+
+  report.FTPPassword = "after";
+  EXPECT_THROW(dm_.WriteReport(report), TarnbeckError);
+  EXPECT_EQ(credentials_.Get(id, TCredentialKind::Ftp), "before") << "write";
+  EXPECT_THROW(dm_.DeleteReport(), TarnbeckError);
+  EXPECT_EQ(credentials_.Get(id, TCredentialKind::Ftp), "before") << "delete";
+
+  reading.Reset();
+  dm_.WriteReport(report);
+  EXPECT_EQ(credentials_.Get(id, TCredentialKind::Ftp), "after");
+}
+
 TEST_F(ReportStore, AnIdUsedBeforeDoesNotInheritAPassword) {
   // A password left by a store that was deleted behind the program's back.
   credentials_.Set(1, TCredentialKind::Ftp, "stale");
