@@ -27,8 +27,13 @@ const QColor kTitleColor{20, 50, 150};
 const QColor kSliceColors[] = {kPieColor,  {230, 120, 30}, {46, 160, 67},  {200, 50, 60},  {140, 90, 190},
                                {30, 170, 190}, {220, 180, 0},  {120, 120, 120}, {240, 120, 170}, {100, 160, 40}};
 constexpr double kPieSize = 0.6;
+constexpr int kLabelCharsSideBySide = 60;
+constexpr double kThinSlice = 0.06;  // of the pie
 constexpr int kPieDepthLayers = 10;
 constexpr double kPieDepthStep = 0.004;  // of the chart's height, per layer
+
+// Qt Charts reads its texts as HTML: log texts are escaped so that they show as they are.
+QString ChartText(const std::string& text) { return DecodeText(text).toHtmlEscaped(); }
 
 QImage SquareMarker(const QColor& color) {
   QImage marker(16, 16, QImage::Format_ARGB32_Premultiplied);
@@ -55,9 +60,17 @@ QPieSeries* NewPie(const std::vector<TChartPoint>& slices, double verticalPositi
   pie->setName(QStringLiteral("Pie"));
   pie->setPieSize(kPieSize);
   pie->setVerticalPosition(verticalPosition);
+  double total = 0;
+  for (const TChartPoint& point : slices) total += point.Value;
   int index = 0;
+  bool longArm = false;
   for (const TChartPoint& point : slices) {
-    QPieSlice* slice = pie->append(DecodeText(point.Label), point.Value);
+    QPieSlice* slice = pie->append(ChartText(point.Label), point.Value);
+    // Labels of neighbouring thin slices would overlap: their arms are long and short in turn.
+    if (total > 0 && point.Value / total < kThinSlice) {
+      longArm = !longArm;
+      slice->setLabelArmLengthFactor(longArm ? 0.4 : 0.15);
+    }
     const QColor color = kSliceColors[index++ % std::size(kSliceColors)];
     slice->setBrush(shade ? color.darker(150) : color);
     slice->setPen(QPen(shade ? color.darker(170) : Qt::white, 1));
@@ -82,7 +95,7 @@ void AddPie(QChart& chart, const TChartModel& model) {
 
 void AddLine(QChart& chart, const TChartSeries& series, const QColor& color, QAbstractAxis* x, QAbstractAxis* y) {
   auto* line = new QLineSeries;
-  line->setName(DecodeText(series.Title));
+  line->setName(ChartText(series.Title));
   line->setPen(QPen(color, 2));
   line->setPointsVisible(true);
   line->setMarkerSize(7);
@@ -104,7 +117,16 @@ void AddSeriesChart(QChart& chart, const TChartModel& model) {
   if (labelled == nullptr) return;
 
   auto* x = new QBarCategoryAxis;
-  for (const TChartPoint& point : labelled->Points) x->append(DecodeText(point.Label));
+  int labelChars = 0;
+  for (const TChartPoint& point : labelled->Points) {
+    x->append(ChartText(point.Label));
+    labelChars += static_cast<int>(point.Label.size());
+  }
+  // Many long labels (dates) would be cut short side by side: they are set at a slant.
+  if (labelChars > kLabelCharsSideBySide) {
+    x->setLabelsAngle(-45);
+    x->setTruncateLabels(false);
+  }
   x->setGridLineVisible(false);
   x->setLineVisible(model.AxesVisible);
   auto* y = new QValueAxis;
@@ -115,7 +137,7 @@ void AddSeriesChart(QChart& chart, const TChartModel& model) {
   chart.addAxis(y, Qt::AlignLeft);
 
   if (model.Series2.Active) {
-    auto* hits = new QBarSet(DecodeText(model.Series2.Title));
+    auto* hits = new QBarSet(ChartText(model.Series2.Title));
     hits->setBrush(BarBrush(kHitsColor, model.View3D));
     hits->setPen(QPen(kHitsColor.darker(130), 1));
     hits->setLabelColor(Qt::black);
@@ -149,7 +171,7 @@ void BuildChart(QChart& chart, const TChartModel& model) {
   titleFont.setPointSizeF(QFont().pointSizeF() * 1.3);
   chart.setTitleFont(titleFont);
   chart.setTitleBrush(kTitleColor);
-  chart.setTitle(DecodeText(model.Title).trimmed());
+  chart.setTitle(ChartText(model.Title).trimmed());
   chart.legend()->setAlignment(Qt::AlignBottom);
   chart.legend()->setVisible(model.LegendVisible);
   if (model.Series4.Active)

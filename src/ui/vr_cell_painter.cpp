@@ -4,6 +4,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QWidget>
+#include <algorithm>
 
 #include "grid/vr_markup.h"
 #include "ui/text_decode.h"
@@ -52,7 +53,7 @@ void PaintMarkup(QPainter& painter, const TVrRow& row, int col, const QRect& are
   const int lineHeight = QFontMetrics(baseFont).height();
   const int xWidth = QFontMetrics(baseFont).horizontalAdvance(QLatin1Char('x'));
   int x = area.left();
-  int y = area.top();
+  int y = area.top() + std::max(area.height() - lineHeight, 0) / 2;  // the first line sits as plain texts do
   for (const TVrMarkupPiece& piece : ParseMarkup(raw, row.Tree().GetLocale().DecimalSeparator)) {
     if (piece.Kind == TVrMarkupPiece::kNewLine) {
       x = area.left();

@@ -19,6 +19,7 @@ namespace tarnbeck {
 namespace {
 
 constexpr int kRowPadding = 5;  // row height over the font's character height
+constexpr double kReportDigitWidth = 5;  // the font the reports' column widths are counted in
 
 // Rows are painted by the grid; the delegate only gives their height.
 class TRowHeightDelegate : public QStyledItemDelegate {
@@ -48,6 +49,7 @@ TVrGrid::TVrGrid(QWidget* parent)
   setEditTriggers(QAbstractItemView::NoEditTriggers);
   setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  header_->setTextElideMode(Qt::ElideRight);
   connect(header_, &QHeaderView::sectionClicked, this, &TVrGrid::TitleClicked);
   connect(header_, &QHeaderView::sectionResized, this, [this] { UpdateViewState(); });
 }
@@ -60,12 +62,20 @@ void TVrGrid::SetTree(TVrTree* tree) {
   if (tree_ != nullptr) tree_->SetView(nullptr);
   tree_ = tree;
   header_->SetTree(tree);
-  if (tree_ != nullptr) {
-    tree_->SetView(this);
-    tree_->DefaultRowHeight = RowHeight();
-  }
+  if (tree_ != nullptr) tree_->SetView(this);
   model_->SetTree(tree);
+  ApplyFont();
   UpdateLayout();
+}
+
+void TVrGrid::ApplyFont() {
+  header_->SetWidthScale(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')) / kReportDigitWidth);
+  if (tree_ != nullptr) tree_->DefaultRowHeight = RowHeight();
+}
+
+void TVrGrid::changeEvent(QEvent* event) {
+  QTreeView::changeEvent(event);
+  if (event->type() == QEvent::FontChange) ApplyFont();
 }
 
 int TVrGrid::RowHeight() const { return fontMetrics().height() + kRowPadding; }
@@ -94,11 +104,10 @@ void TVrGrid::InvalidateRow(int visibleIndex) { model_->RowChanged(visibleIndex)
 void TVrGrid::ApplyColumns() {
   if (tree_ == nullptr) return;
   const TVrColumns& columns = tree_->Columns();
+  header_->ApplyWidths();
   int sorted = -1;
-  for (int c = 0; c < columns.Count() && c < header_->count(); ++c) {
-    header_->resizeSection(c, columns.Items(c).Width);
+  for (int c = 0; c < columns.Count(); ++c)
     if (columns.Items(c).SortState != 0) sorted = c;
-  }
   header_->setSectionsClickable(tree_->Options.Has(vtoSortOnTitleClick));
   header_->setSortIndicatorShown(sorted >= 0);
   if (sorted >= 0)

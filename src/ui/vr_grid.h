@@ -53,10 +53,12 @@ class TVrGrid : public QTreeView, public TVrTreeView {
   void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
   void scrollContentsBy(int dx, int dy) override;
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void TitleClicked(int col);
   void ApplyColumns();
+  void ApplyFont();
   void SyncCurrent();
   void FollowView(const QModelIndex& index);
   void UpdateViewState();

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace tarnbeck {
 namespace {
@@ -82,7 +83,7 @@ void TVrGridHeader::mouseDoubleClickEvent(QMouseEvent* event) {
     return;
   }
   sizing_ = -1;
-  SetColumnWidth(divider, kVrDefaultColWidth);
+  SetColumnWidth(divider, static_cast<int>(std::lround(kVrDefaultColWidth * widthScale_)));
   event->accept();
 }
 
@@ -96,8 +97,21 @@ void TVrGridHeader::DragTo(int x) {
 }
 
 void TVrGridHeader::SetColumnWidth(int col, int width) {
-  if (tree_ != nullptr && col < tree_->Columns().Count()) tree_->Columns().Items(col).Width = width;
+  if (tree_ != nullptr && col < tree_->Columns().Count())
+    tree_->Columns().Items(col).Width = static_cast<int>(std::lround(width / widthScale_));
   resizeSection(col, width);
+}
+
+void TVrGridHeader::SetWidthScale(double scale) {
+  widthScale_ = std::max(scale, 1.0);
+  ApplyWidths();
+}
+
+void TVrGridHeader::ApplyWidths() {
+  if (tree_ == nullptr) return;
+  const TVrColumns& columns = tree_->Columns();
+  for (int c = 0; c < columns.Count() && c < count(); ++c)
+    resizeSection(c, static_cast<int>(std::lround(columns.Items(c).Width * widthScale_)));
 }
 
 }  // namespace tarnbeck

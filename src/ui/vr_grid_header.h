@@ -21,8 +21,14 @@ class TVrGridHeader : public QHeaderView {
   // The column whose right divider is under x (viewport coordinates), or -1. A hidden column's
   // divider lies just right of the divider it shares with its visible neighbour.
   int DividerAt(int x) const;
-  // Sizes a column on screen and in the tree.
+  // Sizes a column: width in pixels on screen, stored in the tree as the reports count it.
   void SetColumnWidth(int col, int width);
+  // The reports size their columns for a font whose digits are 5 pixels wide; on screen the widths
+  // grow with the font by this factor (at least 1).
+  void SetWidthScale(double scale);
+  double WidthScale() const { return widthScale_; }
+  // Sizes every column from the tree.
+  void ApplyWidths();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -36,6 +42,7 @@ class TVrGridHeader : public QHeaderView {
   TVrTree* tree_ = nullptr;
   int sizing_ = -1;     // the column being sized, or -1
   int sizingLeft_ = 0;  // its left edge
+  double widthScale_ = 1;
 };
 
 }  // namespace tarnbeck

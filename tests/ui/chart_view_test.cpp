@@ -5,6 +5,7 @@
 #include <QLegendMarker>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
 #include "ui_tests.h"
@@ -95,7 +96,9 @@ class ChartViewTest : public QObject {
       const QPieSeries* pie = ShownPie(chart);
       QVERIFY(pie != nullptr);
       QCOMPARE(pie->count(), 3);
-      QCOMPARE(pie->slices().at(2)->label(), QStringLiteral("Other (< 2%)"));
+      // Qt Charts reads labels as HTML.
+      QCOMPARE(QTextDocumentFragment::fromHtml(pie->slices().at(2)->label()).toPlainText(),
+               QStringLiteral("Other (< 2%)"));
       QCOMPARE(pie->slices().at(2)->value(), 1.0);
       // Only the pie itself has legend entries: one per slice.
       int shownMarkers = 0;

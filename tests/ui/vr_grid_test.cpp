@@ -232,6 +232,7 @@ class VrGridTest : public QObject {
     FillNumberedRows(tree, 3, 4);
     TVrGrid grid;
     grid.SetTree(&tree);
+    grid.Header().SetWidthScale(1);  // screen pixels are the tree's
     grid.resize(600, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -270,12 +271,32 @@ class VrGridTest : public QObject {
     QCOMPARE(tree.Columns().Items(3).Width, kVrDefaultColWidth);
   }
 
+  void ColumnWidthsGrowWithTheFont() {
+    TVrTree tree;
+    FillNumberedRows(tree, 1, 2);
+    TVrGrid grid;
+    QFont font = grid.font();
+    font.setPixelSize(20);
+    grid.setFont(font);
+    grid.SetTree(&tree);
+    const double scale = grid.Header().WidthScale();
+    QVERIFY(scale > 1.5);
+    QCOMPARE(grid.Header().sectionSize(1), qRound(kWidth * scale));
+    grid.Header().SetColumnWidth(1, qRound(40 * scale));
+    QCOMPARE(tree.Columns().Items(1).Width, 40);
+    font.setPixelSize(4);  // a small font never narrows the columns
+    grid.setFont(font);
+    QCOMPARE(grid.Header().WidthScale(), 1.0);
+    QCOMPARE(grid.Header().sectionSize(1), 40);
+  }
+
   void HiddenColumnsStayHiddenWithoutTheOption() {
     TVrTree tree;
     FillNumberedRows(tree, 1, 3);
     tree.Columns().Items(1).Width = 0;
     TVrGrid grid;
     grid.SetTree(&tree);
+    grid.Header().SetWidthScale(1);
     tree.Options.Exclude(vtoMouseSizeHiddenCols);
     QCOMPARE(grid.Header().DividerAt(103), 0);
     tree.Options.Include(vtoMouseSizeHiddenCols);
@@ -331,6 +352,7 @@ class VrGridTest : public QObject {
     tree.Columns().Items(1).Width = 0;
     TVrGrid grid;
     grid.SetTree(&tree);
+    grid.Header().SetWidthScale(1);
     grid.resize(350, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
@@ -358,6 +380,7 @@ class VrGridTest : public QObject {
     tree.EndUpdate();
     TVrGrid grid;
     grid.SetTree(&tree);
+    grid.Header().SetWidthScale(1);
     grid.resize(300, 200);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
