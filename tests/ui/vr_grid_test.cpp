@@ -101,13 +101,32 @@ QString MessageBoxTextOf(const std::function<void()>& action) {
 class VrGridTest : public QObject {
   Q_OBJECT
 
+  // Every test gets a fresh tree set up as the main window's report grid, shown by a fresh grid.
+  std::unique_ptr<TVrTree> tree_;
+  std::unique_ptr<TVrGrid> grid_;
+
+  bool Show() {
+    grid_->show();
+    return QTest::qWaitForWindowExposed(grid_.get());
+  }
+
  private slots:
+  void init() {
+    tree_ = std::make_unique<TVrTree>();
+    SetUpLikeReportGrid(*tree_);
+    grid_ = std::make_unique<TVrGrid>();
+    grid_->SetTree(tree_.get());
+  }
+
+  void cleanup() {
+    grid_.reset();  // before the tree it shows
+    tree_.reset();
+  }
+
   void ShowsVisibleRowsWithTheirDisplayTexts() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillSmallReport(tree);
-    TVrGrid grid;
-    grid.SetTree(&tree);
+    TVrGrid& grid = *grid_;
     QCOMPARE(grid.Model().columnCount(), 3);
     QCOMPARE(grid.Model().headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Hits"));
     QCOMPARE(ShownColumn(grid, 0), (QStringList{"beta", "alpha", "gamma"}));
@@ -121,13 +140,10 @@ class VrGridTest : public QObject {
   }
 
   void ExpandButtonOpensAndClosesSubRows() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillSmallReport(tree);
-    TVrGrid grid;
-    grid.SetTree(&tree);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    TVrGrid& grid = *grid_;
+    QVERIFY(Show());
     const QRect firstRow = grid.visualRect(grid.Model().index(0, 0));
     const QPoint button(firstRow.left() + kVrIndent / 2, firstRow.center().y());
     QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, button);
@@ -147,13 +163,11 @@ class VrGridTest : public QObject {
   }
 
   void CollapsingAParentWithASelectedSubRowSelectsTheParent() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillSmallReport(tree);
     std::vector<std::string> fired;
     tree.OnSelectedRowChange = [&fired](TVrTree&, TVrRow& row) { fired.push_back(row.GetText(0)); };
-    TVrGrid grid;
-    grid.SetTree(&tree);
+    TVrGrid& grid = *grid_;
     grid.ToggleRow(0);
     grid.SelectRow(2);
     QCOMPARE(tree.SelectedRow()->GetText(0), std::string("b2"));
@@ -171,13 +185,10 @@ class VrGridTest : public QObject {
   }
 
   void TitleClickSortsAndShowsTheArrow() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillSmallReport(tree);
-    TVrGrid grid;
-    grid.SetTree(&tree);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    TVrGrid& grid = *grid_;
+    QVERIFY(Show());
     TVrGridHeader& header = grid.Header();
     QTest::mouseClick(header.viewport(), Qt::LeftButton, {}, SectionCenter(header, 1));
     QCOMPARE(ShownColumn(grid, 0), (QStringList{"gamma", "beta", "alpha"}));  // numbers largest first
@@ -199,27 +210,23 @@ class VrGridTest : public QObject {
   }
 
   void TitleClickWithoutTheOptionDoesNotSort() {
-    TVrTree tree;
+    TVrTree& tree = *tree_;
+    tree.Options.Exclude(vtoSortOnTitleClick);
     FillSmallReport(tree);
-    TVrGrid grid;
-    grid.SetTree(&tree);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    TVrGrid& grid = *grid_;
+    QVERIFY(Show());
     QTest::mouseClick(grid.Header().viewport(), Qt::LeftButton, {}, SectionCenter(grid.Header(), 1));
     QCOMPARE(ShownColumn(grid, 0), (QStringList{"beta", "alpha", "gamma"}));
     QCOMPARE(tree.Columns().Items(1).SortState, 0);
   }
 
   void SortOnAMarkupColumnReportsTheError() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     Declare(tree, {{"Path", kVrMarkup}});
     for (const char* text : {"b", "a"}) tree.Rows().Add().SetText(0, text);
     tree.EndUpdate();
-    TVrGrid grid;
-    grid.SetTree(&tree);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    TVrGrid& grid = *grid_;
+    QVERIFY(Show());
     const QString message = MessageBoxTextOf(
         [&] { QTest::mouseClick(grid.Header().viewport(), Qt::LeftButton, {}, SectionCenter(grid.Header(), 0)); });
     QCOMPARE(message, QStringLiteral("Bad column type in sort"));
@@ -227,15 +234,12 @@ class VrGridTest : public QObject {
   }
 
   void DraggingADividerPastTheLeftEdgeHidesTheColumn() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillNumberedRows(tree, 3, 4);
-    TVrGrid grid;
-    grid.SetTree(&tree);
+    TVrGrid& grid = *grid_;
     grid.Header().SetWidthScale(1);  // screen pixels are the tree's
     grid.resize(600, 200);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(Show());
     TVrGridHeader& header = grid.Header();
     QWidget* titles = header.viewport();
     const int y = header.height() / 2;
@@ -272,13 +276,12 @@ class VrGridTest : public QObject {
   }
 
   void ColumnWidthsGrowWithTheFont() {
-    TVrTree tree;
-    FillNumberedRows(tree, 1, 2);
-    TVrGrid grid;
+    TVrTree& tree = *tree_;
+    TVrGrid& grid = *grid_;
     QFont font = grid.font();
     font.setPixelSize(20);
     grid.setFont(font);
-    grid.SetTree(&tree);
+    FillNumberedRows(tree, 1, 2);
     const double scale = grid.Header().WidthScale();
     QVERIFY(scale > 1.5);
     QCOMPARE(grid.Header().sectionSize(1), qRound(kWidth * scale));
@@ -291,11 +294,10 @@ class VrGridTest : public QObject {
   }
 
   void HiddenColumnsStayHiddenWithoutTheOption() {
-    TVrTree tree;
+    TVrTree& tree = *tree_;
     FillNumberedRows(tree, 1, 3);
     tree.Columns().Items(1).Width = 0;
-    TVrGrid grid;
-    grid.SetTree(&tree);
+    TVrGrid& grid = *grid_;
     grid.Header().SetWidthScale(1);
     tree.Options.Exclude(vtoMouseSizeHiddenCols);
     QCOMPARE(grid.Header().DividerAt(103), 0);
@@ -305,15 +307,12 @@ class VrGridTest : public QObject {
   }
 
   void PageKeysMoveTheSelectionAndTheViewByAPage() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillNumberedRows(tree, 100);
     int fired = 0;
     tree.OnSelectedRowChange = [&fired](TVrTree&, TVrRow&) { ++fired; };
-    TVrGrid grid;
-    grid.SetTree(&tree);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    TVrGrid& grid = *grid_;
+    QVERIFY(Show());
     FitRows(grid, 20);
     QCOMPARE(tree.ViewState.RowsInView, 20);
     struct Step {
@@ -346,16 +345,13 @@ class VrGridTest : public QObject {
   }
 
   void LeftAndRightScrollByOneColumn() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillNumberedRows(tree, 5, 8);
     tree.Columns().Items(1).Width = 0;
-    TVrGrid grid;
-    grid.SetTree(&tree);
+    TVrGrid& grid = *grid_;
     grid.Header().SetWidthScale(1);
     grid.resize(350, 200);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(Show());
     QTest::keyClick(&grid, Qt::Key_Left);
     QCOMPARE(tree.ViewState.LeftCol, 0);
     QTest::keyClick(&grid, Qt::Key_Right);  // over the hidden second column
@@ -368,8 +364,7 @@ class VrGridTest : public QObject {
   }
 
   void PaintsSelectionShadingLinesAndMarkupColours() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     Declare(tree, {{"Path", kVrMarkup}, {"Count", kVrInteger}});
     for (int i = 0; i < 3; ++i) {
       TVrRow& row = tree.Rows().Add();
@@ -378,12 +373,10 @@ class VrGridTest : public QObject {
       if (i == 1) row.SetCellFormat(-1, kFormatShaded);
     }
     tree.EndUpdate();
-    TVrGrid grid;
-    grid.SetTree(&tree);
+    TVrGrid& grid = *grid_;
     grid.Header().SetWidthScale(1);
     grid.resize(300, 200);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QVERIFY(Show());
     const QImage image = grid.viewport()->grab().toImage();
     const auto colourAt = [&](int row, int x) {
       const QRect rect = grid.visualRect(grid.Model().index(row, 1));
@@ -409,13 +402,10 @@ class VrGridTest : public QObject {
   }
 
   void ScreenReadersSeeCellsAndHeadersAndCanSelect() {
-    TVrTree tree;
-    SetUpLikeReportGrid(tree);
+    TVrTree& tree = *tree_;
     FillSmallReport(tree);
-    TVrGrid grid;
-    grid.SetTree(&tree);
-    grid.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    TVrGrid& grid = *grid_;
+    QVERIFY(Show());
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&grid);
     QVERIFY(accessible != nullptr);
     QAccessibleTableInterface* table = accessible->tableInterface();
