@@ -1,0 +1,30 @@
+// The Graph view: a report's chart, drawn with Qt Charts from the engine's chart model. Failed
+// and Users are lines with square points, Hits are bars with their values on top, the pie merges
+// slices under 2 percent into one "Other (< 2%)" slice. Point labels stand under the bars even
+// without axes; "axes on" adds the value scale and the axis lines. 3D gives the bars a rounded
+// shading and the pie a thickness.
+#pragma once
+
+#include <QChartView>
+#include <QImage>
+
+#include "grid/chart_model.h"
+
+namespace tarnbeck {
+
+// Replaces everything the chart shows by the model's active series, title, legend and axes.
+void BuildChart(QChart& chart, const TChartModel& model);
+
+// The chart as the model describes it, drawn into an image of that size.
+QImage RenderChartImage(const TChartModel& model, QSize size);
+
+class TChartView : public QChartView {
+  Q_OBJECT
+
+ public:
+  explicit TChartView(QWidget* parent = nullptr);
+  // Draws the model as it is now; the view keeps no link to it.
+  void ShowChart(const TChartModel& model);
+};
+
+}  // namespace tarnbeck

@@ -1,0 +1,14 @@
+// Log texts are bytes: the window shows them as UTF-8 when they are valid UTF-8, else as Latin-1.
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace tarnbeck {
+
+bool IsValidUtf8(std::string_view bytes);
+QString DecodeText(std::string_view bytes);
+// One piece of a longer text, decoded as the whole text was.
+QString DecodeTextAs(std::string_view bytes, bool utf8);
+
+}  // namespace tarnbeck

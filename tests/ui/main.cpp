@@ -1,0 +1,12 @@
+#include <QApplication>
+
+#include "ui_tests.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  int failed = 0;
+  for (const auto run : {tarnbeck::test::RunTextDecodeTests, tarnbeck::test::RunVrGridTests,
+                         tarnbeck::test::RunChartViewTests})
+    failed += run(argc, argv);
+  return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+// The Qt Test suites of the desktop program, run one after the other by main.cpp.
+#pragma once
+
+namespace tarnbeck::test {
+
+int RunTextDecodeTests(int argc, char** argv);
+int RunVrGridTests(int argc, char** argv);
+int RunChartViewTests(int argc, char** argv);
+
+}  // namespace tarnbeck::test
