@@ -47,8 +47,8 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     } else if (arg == "--default-page") {
       defaultPage = args.Value(arg);
     } else if (arg == "--timezone") {
-      timeZone = args.IntValue(arg, kTimeZoneFromFiles, 12);
-      if (timeZone != kTimeZoneFromFiles && timeZone < -12)
+      timeZone = args.IntValue(arg, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
+      if (!IsTimeZoneSetting(timeZone))
         throw UsageError("--timezone takes -100 (the zone of each line), 0 (the time as written) or -12 to 12 hours");
     } else if (arg == "--period") {
       period = ParsePeriod(args.Value(arg));
