@@ -146,8 +146,8 @@ TEST_F(PeriodReports, RequestsAfterThePeriodsLastDayKeepTheirRows) {
     analyzer.Reset();
     analyzer.Period = {1, At(2000, 10, 1), At(2000, 10, 10)};
     analyzer.LoadFile(dir.Write("late.log", Dated("c", c.Late, "10:00:00")), kFormatNcsa);
-    analyzer.LoadFile(dir.Write("access.log", Dated("a", "05/Oct/2000", "10:00:00") + Dated("b", "10/Oct/2000", "10:00:00")),
-                      kFormatNcsa);
+    const std::string period = Dated("a", "05/Oct/2000", "10:00:00") + Dated("b", "10/Oct/2000", "10:00:00");
+    analyzer.LoadFile(dir.Write("access.log", period), kFormatNcsa);
     analyzer.FinishLoad();
     ASSERT_EQ(analyzer.RequestCount, 3) << c.Late;
     ASSERT_EQ(WholeDays(analyzer.LastTime), At(2000, 10, 10)) << c.Late;
