@@ -38,6 +38,10 @@ void BuildDaySpanReport(TReportFrame& frame, TReportContext& context) {
   FeedDaySpanChart(frame.Grid, frame.Chart, frame.CaptionLine);
 }
 
+void BuildDailyAccess(TReportFrame& frame, TReportContext& context) {
+  BuildDailyReport(context.Analyzer, context.LastDaysToShow, frame.Grid);
+}
+
 // The ten columns every time-period report shares, after its label column.
 std::vector<TReportColumn> PeriodColumns(const char* label) {
   return {{label, 70, kVrText},           {"Hits", 50, kVrInteger},         {"Hits %", 70, kVrPercent},
@@ -200,7 +204,7 @@ std::vector<TReportAction> MakeCatalog() {
   daySpan.Framed = false;
   SetPeriodReport(Named(actions, "actPopularDay"), BuildFromStore<const TLogAnalyzer, BuildWeekdayReport>);
   SetPeriodReport(Named(actions, "actPopularHour"), BuildFromStore<const TLogAnalyzer, BuildHourReport>);
-  SetPeriodReport(Named(actions, "actTimeDay"), BuildFromStore<const TLogAnalyzer, BuildDailyReport>);
+  SetPeriodReport(Named(actions, "actTimeDay"), BuildDailyAccess);
   SetPeriodReport(Named(actions, "actTimeWeek"), BuildFromStore<const TLogAnalyzer, BuildWeeklyReport>);
   SetPeriodReport(Named(actions, "actTimeMonth"), BuildFromStore<const TLogAnalyzer, BuildMonthlyReport>);
   SetShareReport(Named(actions, "actVisitTopDomain"), BuildFromStore<TLogAnalyzer, BuildTopDomainReport>);

@@ -38,8 +38,8 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     } else if (arg == "--default-page") {
       report.DefaultPage = args.Value(arg);
     } else if (arg == "--timezone") {
-      timeZone = args.IntValue(arg, kTimeZoneFromFiles, 12);
-      if (timeZone != kTimeZoneFromFiles && timeZone < -12)
+      timeZone = args.IntValue(arg, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
+      if (!IsTimeZoneSetting(timeZone))
         throw UsageError("--timezone takes -100 (the zone of each line), 0 (the time as written) or -12 to 12 hours");
     } else if (arg == "--period") {
       SetReportPeriod(report, ParsePeriod(args.Value(arg)));

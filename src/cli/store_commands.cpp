@@ -216,12 +216,9 @@ int OptionsCommand(const TCommandContext& context, std::vector<std::string> argL
   const std::string folder = ProgramFolder(context.ExecutablePath);
   TOptionSettings options = ReadOptionSettings(folder);
   if (argList.empty()) {
-    const int timeZone = options.TimeZoneChoice == TTimeZoneChoice::FileTimes    ? 0
-                         : options.TimeZoneChoice == TTimeZoneChoice::FileOffset ? -100
-                                                                                  : options.TimeZoneHours;
     std::printf("StopBuildTree %d\nLastDaysToShow %d\nExcludeSearshFromRef %d\nNotIncludeSingleTracking %d\nTimeZone %d\n",
                 options.StopBuildTree, options.LastDaysToShow, options.ExcludeSearshFromRef ? 1 : 0,
-                options.NotIncludeSingleTracking ? 1 : 0, timeZone);
+                options.NotIncludeSingleTracking ? 1 : 0, TimeZoneSetting(options));
     return 0;
   }
   if (argList.size() != 2) throw UsageError("options takes nothing, or a KEY and a VALUE");
@@ -229,20 +226,20 @@ int OptionsCommand(const TCommandContext& context, std::vector<std::string> argL
   const std::string& key = argList[0];
   const std::string& option = key;
   if (key == "StopBuildTree") {
-    options.StopBuildTree = args.IntValue(option, 0, 999999);
+    options.StopBuildTree = args.IntValue(option, kStopBuildTreeRange.Min, kStopBuildTreeRange.Max);
   } else if (key == "LastDaysToShow") {
-    options.LastDaysToShow = args.IntValue(option, 10, 9999);
+    options.LastDaysToShow = args.IntValue(option, kLastDaysToShowRange.Min, kLastDaysToShowRange.Max);
   } else if (key == "ExcludeSearshFromRef") {
     options.ExcludeSearshFromRef = args.IntValue(option, 0, 1) == 1;
   } else if (key == "NotIncludeSingleTracking") {
     options.NotIncludeSingleTracking = args.IntValue(option, 0, 1) == 1;
   } else if (key == "TimeZone") {
-    const int value = args.IntValue(option, -100, 12);
-    if (value != -100 && value < -12) throw UsageError("TimeZone takes -100, 0 or an hour offset from -12 to 12");
-    options.TimeZoneChoice = value == 0      ? TTimeZoneChoice::FileTimes
-                             : value == -100 ? TTimeZoneChoice::FileOffset
-                                             : TTimeZoneChoice::FixedOffset;
-    options.TimeZoneHours = value == -100 ? 0 : value;
+    const int value = args.IntValue(option, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
+    if (!IsTimeZoneSetting(value)) throw UsageError("TimeZone takes -100, 0 or an hour offset from -12 to 12");
+    options.TimeZoneChoice = value == 0                     ? TTimeZoneChoice::FileTimes
+                             : value == kTimeZoneFileOffset ? TTimeZoneChoice::FileOffset
+                                                            : TTimeZoneChoice::FixedOffset;
+    options.TimeZoneHours = value == kTimeZoneFileOffset ? 0 : value;
   } else {
     throw UsageError("unknown option key \"" + key +
                      "\" (StopBuildTree, LastDaysToShow, ExcludeSearshFromRef, NotIncludeSingleTracking, TimeZone)");

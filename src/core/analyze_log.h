@@ -66,13 +66,18 @@ struct TW3CFieldMap {
   int Count = 0;
 };
 
+// FirstTime while nothing is stored: day 100000, 14 October 2173. Being that marker, it also ends the
+// dates a log line may hold; a line dated on or after it is rejected like an unreadable date.
+constexpr double kNoFirstTime = 100000.0;
+
 // The time zone option's value that means "use the zone written in each line".
 constexpr int kTimeZoneFromFiles = -100;
 
 // UTC minus local standard time in minutes, from the TZ environment (daylight saving not applied).
 int StandardTimeBiasMinutes();
 
-// The date-time of an NCSA date field ("10/Oct/2000:13:55:36 -0700"), 0 when it cannot be read.
+// The date-time of an NCSA date field ("10/Oct/2000:13:55:36 -0700"), 0 when it cannot be read or
+// the time is not before kNoFirstTime.
 // timeZoneOffset is in days, or kTimeZoneFromFiles for the zone written in the field.
 double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes);
 
@@ -186,7 +191,7 @@ class TLogAnalyzer {
   TSharedResults SharedResults;
 
   // Load totals.
-  double FirstTime = 100000.0;
+  double FirstTime = kNoFirstTime;
   double LastTime = 0;
   double TotalBytes = 0;
   int32_t NotModifiedCount = 0;

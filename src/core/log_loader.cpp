@@ -33,7 +33,7 @@ void TLogAnalyzer::Reset() {
   SharedResults.ByName.clear();
   UserPool.Clear();
   AgentPool.Clear();
-  FirstTime = 100000.0;
+  FirstTime = kNoFirstTime;
   LastTime = 0;
   MaxFilterRows = 1000;
   ClearVisitTrackers();

@@ -1,5 +1,6 @@
 // The log line parser: NCSA common/combined lines, W3C extended lines rebuilt into NCSA form,
 // the date field, the time zone rule, the period selection and the global exclusion.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
@@ -68,6 +69,19 @@ int32_t NumberOrZero(std::string_view text) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
+// A byte count: the decimal number cut to kMostRequestBytes; 0 when the text is no number.
+int32_t ByteCountOrZero(std::string_view text) {
+  size_t i = !text.empty() && text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return 0;
+  uint64_t value = 0;
+  for (; i < text.size(); ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
+    if (digit > 9) return 0;
+    value = std::min<uint64_t>(value * 10 + digit, kMostRequestBytes);
+  }
+  return static_cast<int32_t>(value);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The "zone written in the line" offset: the zone brought to UTC, then to local standard time.
@@ -89,6 +103,19 @@ size_t FindFrom(const char* line, size_t length, size_t from, char c) {
   if (from >= length) return length;
   const void* hit = std::memchr(line + from, c, length - from);
   return hit != nullptr ? static_cast<size_t>(static_cast<const char*>(hit) - line) : length;
+}
+
+// The quote that ends a quoted field begun at from: the next one that no backslash escapes (Apache
+// writes \" for a quote inside a field and \\ for a backslash).
+size_t FindClosingQuote(const char* line, size_t length, size_t from) {
+  size_t quote = FindFrom(line, length, from, '"');
+  while (quote < length) {
+    size_t backslashes = 0;
+    while (quote - backslashes > from && line[quote - backslashes - 1] == '\\') ++backslashes;
+    if (backslashes % 2 == 0) return quote;
+    quote = FindFrom(line, length, quote + 1, '"');
+  }
+  return length;
 }
 
 size_t SkipBlanks(const char* line, size_t length, size_t pos) {
@@ -114,7 +141,8 @@ double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standard
     return 0;
   const double offset = timeZoneOffset == kTimeZoneFromFiles ? ZoneOffsetFromLine(field, standardBiasMinutes)
                                                              : timeZoneOffset;
-  return date + time + offset;
+  const double result = date + time + offset;
+  return result < kNoFirstTime ? result : 0;
 }
 
 double TLogAnalyzer::ParseLogDate(std::string_view field) const {
@@ -217,7 +245,7 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
   // Field 5: the quoted request: method, target, protocol.
   if (cursor >= length) return true;
   start = cursor + 1;
-  end = FindFrom(line, length, start, '"');
+  end = FindClosingQuote(line, length, start);
   {
     const std::string_view field = Slice(line, start, end);
     const size_t blank = field.find(' ');
@@ -251,13 +279,13 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
   cursor = SkipBlanks(line, length, end + 1);
   if (cursor >= length) return true;
   end = FindFrom(line, length, cursor, ' ');
-  request.Bytes = line[cursor] == '-' ? 0 : NumberOrZero(Slice(line, cursor, end));
+  request.Bytes = line[cursor] == '-' ? 0 : ByteCountOrZero(Slice(line, cursor, end));
   cursor = SkipBlanks(line, length, end + 1);
 
   // Field 8: referrer.
   if (cursor >= length) return true;
   start = cursor + 1;
-  end = FindFrom(line, length, start, '"');
+  end = FindClosingQuote(line, length, start);
   {
     std::string_view referrer = Slice(line, start, end);
     if (!referrer.empty() && referrer[0] == 'F' && referrer.size() >= 6) referrer.remove_prefix(5);
@@ -268,7 +296,7 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
   // Field 9: user agent (W3C logs write its blanks as "+").
   if (cursor >= length) return true;
   start = cursor + 1;
-  end = FindFrom(line, length, start, '"');
+  end = FindClosingQuote(line, length, start);
   if (FormatCode == kFormatW3C)  // written without a branch, so that the loop runs a vector at a time
     for (size_t i = start; i < end; ++i) line[i] = line[i] == '+' ? ' ' : line[i];
   split.Agent.Text = Slice(line, start, end);

@@ -26,6 +26,10 @@ struct TLogRequest {
 };
 #pragma pack(pop)
 
+// The most bytes one request holds; a larger count in a log line is cut to it. Totals are summed as
+// doubles, so they never wrap.
+constexpr int32_t kMostRequestBytes = INT32_MAX;
+
 static_assert(sizeof(TLogRequest) == 40);
 static_assert(offsetof(TLogRequest, Host) == 0);
 static_assert(offsetof(TLogRequest, User) == 4);

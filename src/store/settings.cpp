@@ -16,9 +16,17 @@ constexpr const char* kReports = "Reports";
 constexpr const char* kColWidths = "ColWidths";
 constexpr const char* kNetwork = "Network";
 constexpr int kFileTimes = 0;
-constexpr int kFileOffset = -100;
 
 std::string LogDataKey(size_t column) { return "LogData" + std::to_string(column); }
+
+int ReadInRange(const IniFile& ini, const char* section, const char* key, TSettingRange range, int defaultValue) {
+  return ini.ReadInteger(section, key, defaultValue, range.Min, range.Max);
+}
+
+int ReadTimeZone(const IniFile& ini) {
+  const int value = ini.ReadInteger(kReports, "TimeZone", kTimeZoneFileOffset);
+  return IsTimeZoneSetting(value) ? value : kTimeZoneFileOffset;
+}
 
 // An unreadable settings file gives the defaults, like a missing one.
 std::optional<IniFile> OpenForReading(const std::string& folder) {
@@ -62,14 +70,15 @@ TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& curr
   if (!ini) return settings;
   settings.PanelLeftWidth = ini->ReadInteger(kView, "PanelLeftWidth", settings.PanelLeftWidth);
   settings.TrackHeight = ini->ReadInteger(kView, "TrackHeight", settings.TrackHeight);
-  settings.StopBuildTree = ini->ReadInteger(kLog, "StopBuildTree", settings.StopBuildTree);
-  settings.LastDaysToShow = ini->ReadInteger(kReports, "LastDaysToShow", settings.LastDaysToShow);
+  settings.StopBuildTree = ReadInRange(*ini, kLog, "StopBuildTree", kStopBuildTreeRange, settings.StopBuildTree);
+  settings.LastDaysToShow =
+      ReadInRange(*ini, kReports, "LastDaysToShow", kLastDaysToShowRange, settings.LastDaysToShow);
   settings.ExcludeSearshFromRef = ini->ReadBool(kReports, "ExcludeSearshFromRef", settings.ExcludeSearshFromRef);
   settings.NotIncludeSingleTracking =
       ini->ReadBool(kReports, "NotIncludeSingleTracking", settings.NotIncludeSingleTracking);
   for (size_t column = 0; column < kLogDataColumns; ++column)
     settings.LogDataWidths[column] = ini->ReadInteger(kColWidths, LogDataKey(column), currentWidths[column]);
-  settings.TimeZone = ini->ReadInteger(kReports, "TimeZone", settings.TimeZone);
+  settings.TimeZone = ReadTimeZone(*ini);
   settings.Network = NetworkSettings(*ini);
   return settings;
 }
@@ -92,23 +101,27 @@ TOptionSettings ReadOptionSettings(const std::string& folder) {
   TOptionSettings options;
   const std::optional<IniFile> ini = OpenForReading(folder);
   if (!ini) return options;
-  options.StopBuildTree = ini->ReadInteger(kLog, "StopBuildTree", options.StopBuildTree);
-  options.LastDaysToShow = ini->ReadInteger(kReports, "LastDaysToShow", options.LastDaysToShow);
+  options.StopBuildTree = ReadInRange(*ini, kLog, "StopBuildTree", kStopBuildTreeRange, options.StopBuildTree);
+  options.LastDaysToShow = ReadInRange(*ini, kReports, "LastDaysToShow", kLastDaysToShowRange, options.LastDaysToShow);
   options.ExcludeSearshFromRef = ini->ReadBool(kReports, "ExcludeSearshFromRef", options.ExcludeSearshFromRef);
   options.NotIncludeSingleTracking = ini->ReadBool(kReports, "NotIncludeSingleTracking", options.NotIncludeSingleTracking);
-  const int timeZone = ini->ReadInteger(kReports, "TimeZone", kFileOffset);
-  options.TimeZoneChoice = timeZone == kFileTimes    ? TTimeZoneChoice::FileTimes
-                           : timeZone == kFileOffset ? TTimeZoneChoice::FileOffset
-                                                     : TTimeZoneChoice::FixedOffset;
+  const int timeZone = ReadTimeZone(*ini);
+  options.TimeZoneChoice = timeZone == kFileTimes            ? TTimeZoneChoice::FileTimes
+                           : timeZone == kTimeZoneFileOffset ? TTimeZoneChoice::FileOffset
+                                                             : TTimeZoneChoice::FixedOffset;
   // The hour count only means something beside "Specify offset:"; the other choices show 0.
   options.TimeZoneHours = options.TimeZoneChoice == TTimeZoneChoice::FixedOffset ? timeZone : 0;
   return options;
 }
 
+int TimeZoneSetting(const TOptionSettings& options) {
+  return options.TimeZoneChoice == TTimeZoneChoice::FileTimes    ? kFileTimes
+         : options.TimeZoneChoice == TTimeZoneChoice::FileOffset ? kTimeZoneFileOffset
+                                                                 : options.TimeZoneHours;
+}
+
 void WriteOptionSettings(const std::string& folder, const TOptionSettings& options) {
-  const int timeZone = options.TimeZoneChoice == TTimeZoneChoice::FileTimes    ? kFileTimes
-                       : options.TimeZoneChoice == TTimeZoneChoice::FileOffset ? kFileOffset
-                                                                               : options.TimeZoneHours;
+  const int timeZone = TimeZoneSetting(options);
   Update(folder, [&](IniFile& ini) {
     ini.WriteInteger(kLog, "StopBuildTree", options.StopBuildTree);
     ini.WriteInteger(kReports, "LastDaysToShow", options.LastDaysToShow);

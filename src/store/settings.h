@@ -39,6 +39,21 @@ struct TMainSettings {
 
 enum class TTimeZoneChoice { FileTimes, FileOffset, FixedOffset };
 
+// The values the options dialog offers for a setting. A value read from the file outside them reads
+// as the default, like a missing one; the dialog and the command line offer the same ranges.
+struct TSettingRange {
+  int Min;
+  int Max;
+  bool Holds(int value) const { return value >= Min && value <= Max; }
+};
+constexpr TSettingRange kStopBuildTreeRange{0, 999999};
+constexpr TSettingRange kLastDaysToShowRange{10, 9999};
+// "TimeZone" is 0 (the times as written), kTimeZoneFileOffset (the zone written in each line) or an
+// hour offset in kTimeZoneHoursRange.
+constexpr int kTimeZoneFileOffset = -100;
+constexpr TSettingRange kTimeZoneHoursRange{-12, 12};
+inline bool IsTimeZoneSetting(int value) { return value == kTimeZoneFileOffset || kTimeZoneHoursRange.Holds(value); }
+
 // What the options dialog shows and writes.
 struct TOptionSettings {
   int StopBuildTree = 5000;
@@ -60,6 +75,8 @@ void WriteViewSettings(const std::string& folder, int panelLeftWidth, int trackH
 TNetworkSettings ReadNetworkSettings(const std::string& folder);
 
 TOptionSettings ReadOptionSettings(const std::string& folder);
+// The "TimeZone" value of the dialog's choice.
+int TimeZoneSetting(const TOptionSettings& options);
 void WriteOptionSettings(const std::string& folder, const TOptionSettings& options);
 
 // The address the HTML export's credit line links to ("Export", "ProductURL"); empty: no link.

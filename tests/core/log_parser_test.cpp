@@ -114,7 +114,7 @@ TEST_F(LogParser, StatusBytesReferrerAndAgent) {
   EXPECT_EQ(Request().Referrer, 0);
   EXPECT_EQ(Text(analyzer.AgentPool, Request().Agent), "-");
 
-  ASSERT_TRUE(Parse("h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 2x0 99999999999 "
+  ASSERT_TRUE(Parse("h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 2x0 12x "
                     "\"http://x.example/?a=b c\" \"Mozilla/5.0 (X11)\""));
   EXPECT_EQ(Request().Status, 0);
   EXPECT_EQ(Request().Bytes, 0);
@@ -126,6 +126,54 @@ TEST_F(LogParser, StatusBytesReferrerAndAgent) {
   EXPECT_EQ(Text(analyzer.ReferrerPool, Request().Referrer), "http://a.example/");
   ASSERT_TRUE(Parse("h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 200 1 \"From:-\" \"A\""));
   EXPECT_EQ(Request().Referrer, 0);
+}
+
+TEST_F(LogParser, ByteCountsBeyond32BitsAreCutToTheRecordsMost) {
+  const struct {
+    const char* Bytes;
+    int32_t Expected;
+  } cases[] = {
+      {"2147483647", 2147483647},
+      {"2147483648", kMostRequestBytes},
+      {"4294967296", kMostRequestBytes},
+      {"9223372036854775808", kMostRequestBytes},  // 2^63
+      {"99999999999999999999999999", kMostRequestBytes},
+      {"+15", 15},
+      {"15x", 0},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Parse(std::string("h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 200 ") + c.Bytes)) << c.Bytes;
+    EXPECT_EQ(Request().Bytes, c.Expected) << c.Bytes;
+  }
+}
+
+// Apache writes a quote inside a quoted field as \" and a backslash as \\.
+TEST_F(LogParser, EscapedQuotesStayInsideTheirField) {
+  const struct {
+    const char* Request;
+    const char* Referrer;
+    const char* Agent;
+    const char* Url;
+    const char* ReferrerText;
+    const char* AgentText;
+  } cases[] = {
+      {R"(GET /a\"b HTTP/1.1)", "-", "UA", R"(/a\"b)", "", "UA"},
+      {"GET /a HTTP/1.1", "-", R"(Mozilla/5.0 \"quoted\" (X11))", "/a", "", R"(Mozilla/5.0 \"quoted\" (X11))"},
+      {"GET /a HTTP/1.1", R"(http://r.example/?q=\"x\")", "UA", "/a", R"(http://r.example/?q=\"x\")", "UA"},
+      {R"(GET /a\\ HTTP/1.1)", "-", R"(ends in a backslash\\)", R"(/a\\)", "", R"(ends in a backslash\\)"},
+      {R"(GET /\"\" HTTP/1.1)", R"(\")", R"(\")", R"(/\"\")", R"(\")", R"(\")"},
+  };
+  for (const auto& c : cases) {
+    const std::string line = std::string("h - - [10/Oct/2000:13:55:36 +0100] \"") + c.Request + "\" 304 1024 \"" +
+                             c.Referrer + "\" \"" + c.Agent + "\"";
+    ASSERT_TRUE(Parse(line)) << line;
+    EXPECT_EQ(Text(analyzer.UrlPool, Request().Url), c.Url) << line;
+    EXPECT_EQ(Request().Protocol, 2) << line;
+    EXPECT_EQ(Request().Status, 304) << line;
+    EXPECT_EQ(Request().Bytes, 1024) << line;
+    EXPECT_EQ(Text(analyzer.ReferrerPool, Request().Referrer), c.ReferrerText) << line;
+    EXPECT_EQ(Text(analyzer.AgentPool, Request().Agent), c.AgentText) << line;
+  }
 }
 
 TEST_F(LogParser, LinesCutShort) {

@@ -9,6 +9,7 @@
 namespace tarnbeck {
 namespace {
 
+using test::At;
 using test::Line;
 using PeriodReports = test::ReportFixture;
 
@@ -86,6 +87,84 @@ TEST_F(PeriodReports, LogsLongerThanAYearGetARowPerMonthAndYear) {
   EXPECT_EQ(Text(0, 0), "w2 2000");
 }
 
+// Hits in the rows of the report on show, and the sum of their shares.
+std::pair<int, double> CountedHits(const TVrTree& grid) {
+  int hits = 0;
+  double share = 0;
+  for (int row = 0; row < grid.Rows().Count(); ++row) {
+    hits += grid.Rows().Items(row).GetInteger(1);
+    share += grid.Rows().Items(row).GetFloat(2);
+  }
+  return {hits, share};
+}
+
+// A line of 10 October 2020 and one with a far or unreadable date: a date the day count cannot
+// hold (from day 100000, 14 October 2173, on) drops its line, and the daily, weekly and monthly
+// reports keep to their most rows however far apart the dates of the log lie.
+TEST_F(PeriodReports, FarDatesKeepTheCalendarReportsSmall) {
+  const struct {
+    const char* Date;
+    int LastDaysToShow;
+    int Loaded;
+    int DailyRows, WeeklyRows, MonthlyRows;
+    int Counted;  // hits in the rows of each of the three reports
+  } cases[] = {
+      {"31/Dec/9999:23:59:59 +0000", 31, 1, 1, 1, 1, 1},
+      {"14/Oct/2173:00:00:00 +0000", 31, 1, 1, 1, 1, 1},
+      {"13/Oct/2173:23:30:00 -0100", 31, 1, 1, 1, 1, 1},  // the line's zone takes it to day 100000
+      {"01/Jan/0001:00:00:00 +0000", 31, 1, 1, 1, 1, 1},
+      {"13/Oct/2173:23:59:59 +0000", 31, 2, 32, 532, 121, 1},  // ten years back: from 14 October 2163
+      {"13/Oct/2173:23:59:59 +0000", 9999, 2, 366, 532, 121, 1},
+      {"10/Oct/2021:10:00:00 +0000", 9999, 2, 366, 53, 13, 2},
+  };
+  for (const auto& c : cases) {
+    Load(Dated("a", "10/Oct/2020", "10:00:00") + "b - - [" + c.Date + "] \"GET /a.html HTTP/1.1\" 200 1\n");
+    ASSERT_EQ(analyzer.RequestCount, c.Loaded) << c.Date;
+    const struct {
+      const char* Action;
+      int Rows;
+    } reports[] = {{"actTimeDay", c.DailyRows}, {"actTimeWeek", c.WeeklyRows}, {"actTimeMonth", c.MonthlyRows}};
+    for (const auto& report : reports) {
+      Run(report.Action, "", c.LastDaysToShow);
+      EXPECT_EQ(grid.Rows().Count(), report.Rows) << c.Date << " " << report.Action;
+      EXPECT_EQ(CountedHits(grid).first, c.Counted) << c.Date << " " << report.Action;
+    }
+  }
+}
+
+// A one-line file is read without the report's period, so its request may lie after the period's
+// last day; it still gets the row of its day, week and month.
+TEST_F(PeriodReports, RequestsAfterThePeriodsLastDayKeepTheirRows) {
+  const struct {
+    const char* Late;  // the one-line file's date
+    int DailyRows, WeeklyRows, MonthlyRows;
+  } cases[] = {
+      {"12/Oct/2000", 8, 2, 1},   // the week and month of the period's last day
+      {"02/Nov/2000", 29, 5, 2},  // a later week and month
+  };
+  for (const auto& c : cases) {
+    analyzer.Reset();
+    analyzer.Period = {1, At(2000, 10, 1), At(2000, 10, 10)};
+    analyzer.LoadFile(dir.Write("late.log", Dated("c", c.Late, "10:00:00")), kFormatNcsa);
+    const std::string period = Dated("a", "05/Oct/2000", "10:00:00") + Dated("b", "10/Oct/2000", "10:00:00");
+    analyzer.LoadFile(dir.Write("access.log", period), kFormatNcsa);
+    analyzer.FinishLoad();
+    ASSERT_EQ(analyzer.RequestCount, 3) << c.Late;
+    ASSERT_EQ(WholeDays(analyzer.LastTime), At(2000, 10, 10)) << c.Late;
+    const struct {
+      const char* Action;
+      int Rows;
+    } reports[] = {{"actTimeDay", c.DailyRows}, {"actTimeWeek", c.WeeklyRows}, {"actTimeMonth", c.MonthlyRows}};
+    for (const auto& report : reports) {
+      Run(report.Action);
+      EXPECT_EQ(grid.Rows().Count(), report.Rows) << c.Late << " " << report.Action;
+      const auto [hits, share] = CountedHits(grid);
+      EXPECT_EQ(hits, 3) << c.Late << " " << report.Action;
+      EXPECT_NEAR(share, 1.0, 1e-9) << c.Late << " " << report.Action;
+    }
+  }
+}
+
 TEST_F(PeriodReports, TotalTimeOverADayReadsAsDaysAndClock) {
   std::string log;
   for (int minutes = 0; minutes <= 60 * 60; minutes += 25) {
@@ -106,12 +185,7 @@ TEST_F(PeriodReports, SampleSiteSharesSumToTheWhole) {
   ASSERT_GT(analyzer.RequestCount, 5000);
   for (const char* action : {"actPopularDay", "actPopularHour", "actTimeDay", "actTimeWeek", "actTimeMonth"}) {
     Run(action);
-    double share = 0;
-    int hits = 0;
-    for (int row = 0; row < grid.Rows().Count(); ++row) {
-      share += grid.Rows().Items(row).GetFloat(2);
-      hits += grid.Rows().Items(row).GetInteger(1);
-    }
+    const auto [hits, share] = CountedHits(grid);
     EXPECT_EQ(hits, analyzer.RequestCount) << action;
     EXPECT_NEAR(share, 1.0, 1e-9) << action;
   }

@@ -45,6 +45,39 @@ TEST(Settings, BadValuesReadAsDefaults) {
   EXPECT_EQ(main.LogDataWidths[1], 66);  // the width now in the table, not the shipped default
 }
 
+// A value outside what the options dialog offers reads as the default, in the main window's copy
+// and in the dialog alike.
+TEST(Settings, OutOfRangeValuesReadAsDefaults) {
+  const struct {
+    const char* Lines;
+    int StopBuildTree, LastDaysToShow, DialogLastDaysToShow, TimeZone;
+  } cases[] = {
+      {"[Reports]\nTimeZone=2147483647\n", 5000, 31, 30, -100},
+      {"[Reports]\nTimeZone=13\n", 5000, 31, 30, -100},
+      {"[Reports]\nTimeZone=-13\n", 5000, 31, 30, -100},
+      {"[Reports]\nTimeZone=-99\n", 5000, 31, 30, -100},
+      {"[Reports]\nTimeZone=-12\n", 5000, 31, 30, -12},
+      {"[Reports]\nLastDaysToShow=2147483647\n", 5000, 31, 30, -100},
+      {"[Reports]\nLastDaysToShow=9\n", 5000, 31, 30, -100},
+      {"[Reports]\nLastDaysToShow=9999\n", 5000, 9999, 9999, -100},
+      {"[Log]\nStopBuildTree=-1\n", 5000, 31, 30, -100},
+      {"[Log]\nStopBuildTree=1000000\n", 5000, 31, 30, -100},
+      {"[Log]\nStopBuildTree=0\n", 0, 31, 30, -100},
+  };
+  for (const auto& c : cases) {
+    test::TTempDir dir;
+    dir.Write(kSettingsFileName, c.Lines);
+    const TMainSettings main = ReadSettings(dir.Dir());
+    EXPECT_EQ(main.StopBuildTree, c.StopBuildTree) << c.Lines;
+    EXPECT_EQ(main.LastDaysToShow, c.LastDaysToShow) << c.Lines;
+    EXPECT_EQ(main.TimeZone, c.TimeZone) << c.Lines;
+    const TOptionSettings options = ReadOptionSettings(dir.Dir());
+    EXPECT_EQ(options.StopBuildTree, c.StopBuildTree) << c.Lines;
+    EXPECT_EQ(options.LastDaysToShow, c.DialogLastDaysToShow) << c.Lines;
+    EXPECT_EQ(TimeZoneSetting(options), c.TimeZone) << c.Lines;
+  }
+}
+
 TEST(Settings, OptionsWrittenOnceAreReadAsWritten) {
   test::TTempDir dir;
   WriteOptionSettings(dir.Dir(), ReadOptionSettings(dir.Dir()));

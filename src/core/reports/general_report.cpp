@@ -37,7 +37,7 @@ void BuildGeneral(const TLogAnalyzer& analyzer, TVrTree& grid, TDateTime now) {
       {"Time", "", true},
       {"   Report generated on", DateTimeText(locale, now), false},
       {"   Log spans a period of", std::to_string(days) + (days < 2 ? " day" : " days"), false},
-      {"   First Hit", analyzer.FirstTime >= 100000 ? "---" : DateTimeText(locale, analyzer.FirstTime), false},
+      {"   First Hit", analyzer.FirstTime >= kNoFirstTime ? "---" : DateTimeText(locale, analyzer.FirstTime), false},
       {"   Last Hit", analyzer.LastTime > 0 ? DateTimeText(locale, analyzer.LastTime) : "---", false},
       {"Access", "", true},
       {"   Hits", std::to_string(analyzer.RequestCount), false},

@@ -1,5 +1,6 @@
 #include "core/reports/period_reports.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -40,8 +41,25 @@ std::string TotalTimeText(double days) {
   return text;
 }
 
-// Calendar slots for the weekly and monthly reports: the slot of every day from the first to the
-// last, and the label of every slot.
+// The days a calendar report covers: from the first request to the last day of the period, or to
+// a later request (a file too short for a period of its own is read whole), but no more than the
+// newest mostDays days, so that a report's rows follow its requests, not the span of their dates.
+struct TDayRange {
+  double First = 0;
+  double Last = 0;
+};
+
+TDayRange CoveredDays(const TLogAnalyzer& analyzer, double mostDays) {
+  double lastTime = analyzer.LastTime;
+  for (const TLogRequest& request : analyzer.Requests) lastTime = std::max(lastTime, request.Time);
+  TDayRange days;
+  days.Last = WholeDays(lastTime);
+  days.First = std::max(WholeDays(analyzer.FirstTime), days.Last - mostDays + 1);
+  return days;
+}
+
+// Calendar slots for the weekly and monthly reports: the slot of every covered day, and the label
+// of every slot.
 struct TCalendarSlots {
   double FirstDay = 0;
   std::vector<int> SlotOfDay;
@@ -54,17 +72,16 @@ struct TCalendarSlots {
 };
 
 // folded(day) is the slot of the folded layout (week number or month counted from the first);
-// it is kept while it runs forward through the period, otherwise every (year, key) gets a row.
-TCalendarSlots CalendarSlots(const TLogAnalyzer& analyzer, const std::function<int(double day)>& folded,
-                             int foldedRows, const std::function<std::string(int slot)>& foldedLabel,
+// it is kept while it runs forward through the days, otherwise every (year, key) gets a row.
+TCalendarSlots CalendarSlots(TDayRange days, const std::function<int(double day)>& folded, int foldedRows,
+                             const std::function<std::string(int slot)>& foldedLabel,
                              const std::function<int(double day)>& key,
                              const std::function<std::string(int key, int year)>& yearLabel) {
   TCalendarSlots slots;
-  slots.FirstDay = WholeDays(analyzer.FirstTime);
-  const double lastDay = WholeDays(analyzer.LastTime);
-  if (lastDay < slots.FirstDay) return slots;
+  slots.FirstDay = days.First;
+  if (days.Last < days.First) return slots;
   bool forward = true;
-  for (double day = slots.FirstDay; day <= lastDay; ++day) {
+  for (double day = days.First; day <= days.Last; ++day) {
     const int slot = folded(day);
     if (slot >= foldedRows || (!slots.SlotOfDay.empty() && slot < slots.SlotOfDay.back())) forward = false;
     slots.SlotOfDay.push_back(slot);
@@ -76,7 +93,7 @@ TCalendarSlots CalendarSlots(const TLogAnalyzer& analyzer, const std::function<i
   slots.SlotOfDay.clear();
   int lastKey = -1;
   int lastYear = -1;
-  for (double day = slots.FirstDay; day <= lastDay; ++day) {
+  for (double day = days.First; day <= days.Last; ++day) {
     const int dayKey = key(day);
     const int year = DecodeDate(day).Year;
     if (dayKey != lastKey || year != lastYear) {
@@ -137,26 +154,25 @@ void BuildHourReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   FillPeriodRows(grid, totals, labels, analyzer);
 }
 
-void BuildDailyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
-  const double firstDay = WholeDays(analyzer.FirstTime);
-  const double days = WholeDays(analyzer.LastTime) - firstDay;
-  if (days < 0) return;
-  const auto totals = CountSlots(analyzer, static_cast<size_t>(days) + 1,
-                                 [&](double time) { return static_cast<int>(WholeDays(time) - firstDay); });
+void BuildDailyReport(const TLogAnalyzer& analyzer, int lastDaysToShow, TVrTree& grid) {
+  const TDayRange days = CoveredDays(analyzer, std::min(lastDaysToShow + 1.0, kMostDailyRows));
+  if (days.Last < days.First) return;
+  const auto totals = CountSlots(analyzer, static_cast<size_t>(days.Last - days.First) + 1,
+                                 [&](double time) { return static_cast<int>(WholeDays(time) - days.First); });
   std::vector<std::string> labels;
-  for (size_t i = 0; i < totals.size(); ++i) labels.push_back(ShortDateText(grid.GetLocale(), firstDay + i));
+  for (size_t i = 0; i < totals.size(); ++i) labels.push_back(ShortDateText(grid.GetLocale(), days.First + i));
   FillPeriodRows(grid, totals, labels, analyzer);
 }
 
 void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
-  const int w0 = WeekNumber(analyzer.FirstTime);
+  const TDayRange days = CoveredDays(analyzer, kMostCalendarDays);
+  const int w0 = WeekNumber(days.First);
   const auto folded = [w0](double day) {
     const int slot = WeekNumber(day) - w0;
     return slot < 0 ? slot + 53 : slot;
   };
-  const int rows = folded(analyzer.LastTime) + 1;
   const TCalendarSlots slots = CalendarSlots(
-      analyzer, folded, rows,
+      days, folded, folded(days.Last) + 1,
       [w0](int i) { return "w" + std::to_string(w0 + i >= 54 ? w0 + i - 53 : w0 + i); },
       [](double day) { return WeekNumber(day); },
       [](int week, int year) { return "w" + std::to_string(week) + " " + std::to_string(year); });
@@ -165,14 +181,15 @@ void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
 }
 
 void BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
-  const int m0 = DecodeDate(analyzer.FirstTime).Month;
+  const TDayRange days = CoveredDays(analyzer, kMostCalendarDays);
+  const int m0 = DecodeDate(days.First).Month;
   const auto folded = [m0](double day) {
     const int slot = DecodeDate(day).Month - m0;
     return slot < 0 ? slot + 12 : slot;
   };
   const auto& names = grid.GetLocale().LongMonthNames;
   const TCalendarSlots slots = CalendarSlots(
-      analyzer, folded, folded(analyzer.LastTime) + 1,
+      days, folded, folded(days.Last) + 1,
       [&](int i) { return names[static_cast<size_t>((m0 + i - 1) % 12)]; },
       [](double day) { return DecodeDate(day).Month; },
       [&](int month, int year) { return names[static_cast<size_t>(month - 1)] + " " + std::to_string(year); });

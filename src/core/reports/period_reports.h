@@ -19,7 +19,13 @@ struct PeriodTotals {
 
 void BuildWeekdayReport(const TLogAnalyzer& analyzer, TVrTree& grid);
 void BuildHourReport(const TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildDailyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+// The daily, weekly and monthly reports end on the last day of the period or of the requests, and
+// go back no further than these days, however far the dates of a log lie apart.
+constexpr double kMostDailyRows = 366;
+constexpr double kMostCalendarDays = 3653;  // ten years
+
+// The last lastDaysToShow + 1 days at most.
+void BuildDailyReport(const TLogAnalyzer& analyzer, int lastDaysToShow, TVrTree& grid);
 // A log longer than a year gets a row per week (month) and year instead of folded week numbers
 // (months), so that no request is left without a row.
 void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
