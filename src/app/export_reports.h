@@ -13,7 +13,7 @@ namespace tarnbeck {
 
 // Runs each available action through the report frame into the document, then ends it. Whatever
 // happens, the document is back to the HTML view afterwards and the General report runs again.
-void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument& document,
+void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context, TReportDocument& document,
                    const std::vector<const TReportAction*>& actions, TExportMode mode, const std::string& path);
 
 }  // namespace tarnbeck
