@@ -35,7 +35,7 @@ bool FreezeForBuildingAhead(TLogAnalyzer& analyzer, std::optional<TFrozenTables>
 
 }  // namespace
 
-void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument& document,
+void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context, TReportDocument& document,
                    const std::vector<const TReportAction*>& actions, TExportMode mode, const std::string& path) {
   TDocumentOutput output(document);
   TReportOutput* const previous = frame.Output;
@@ -43,7 +43,8 @@ void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument
   // Back to the HTML view and the General report on every way out, a stopped export's too.
   struct Restore {
     TReportFrame& frame;
-    TReportContext context;
+    TLogAnalyzer& analyzer;
+    TReportContext context;  // without the export's stop: the General report runs again after it
     TReportDocument& document;
     TReportOutput* previous;
     ~Restore() {
@@ -51,23 +52,23 @@ void ExportReports(TReportFrame& frame, TReportContext& context, TReportDocument
       frame.Output = previous;
       context.Stop = {};
       try {
-        RunReport(*FindReportAction("actGeneral"), frame, context);
+        RunReport(*FindReportAction("actGeneral"), frame, analyzer, context);
       } catch (...) {
         // The export's own failure is the one to report.
       }
     }
-  } restore{frame, context, document, previous};
+  } restore{frame, analyzer, context, document, previous};
 
   int count = 0;
   for (const TReportAction* action : actions) count += action->Available() ? 1 : 0;
   document.BeginExport(mode, path, count, frame.Grid.GetLocale());
   std::optional<TFrozenTables> frozen;
   std::optional<TReportsAhead> ahead;
-  if (FreezeForBuildingAhead(context.Analyzer, frozen)) ahead.emplace(actions, frame.Grid, context);
+  if (FreezeForBuildingAhead(analyzer, frozen)) ahead.emplace(actions, frame.Grid, analyzer, context);
   for (size_t i = 0; i < actions.size(); ++i) {
     ThrowIfStopped(context.Stop);
     if (!actions[i]->Available() || (ahead && ahead->Complete(i, frame))) continue;
-    RunReport(*actions[i], frame, context);
+    RunReport(*actions[i], frame, analyzer, context);
   }
   ahead.reset();
   frozen.reset();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "base/date_time.h"
 #include "base/filter_data.h"
+#include "core/classification_tables.h"
 #include "grid/vr_cell.h"
 
 namespace tarnbeck {
@@ -17,9 +19,8 @@ namespace tarnbeck {
 class TLogAnalyzer;
 class TReportFrame;
 
-// What a builder needs besides the frame.
+// What a builder needs besides the frame and the analyzer.
 struct TReportContext {
-  TLogAnalyzer& Analyzer;  // builders reload the tables they classify with
   TDateTime Now = 0;
   int LastDaysToShow = 31;
   std::string Page;  // the Day Span report's page
@@ -34,7 +35,14 @@ struct TReportColumn {
   TVrCellKind Kind;
 };
 
-enum class TChartFeed : uint8_t { None, Series, Pie, Custom };
+// A category node of the report tree.
+struct TReportCategory {
+  const char* Name;  // "" for none: the report is a top-level node
+  int Order;         // the report tree shows the categories by it, from 1; 0 for none
+
+  bool operator==(const TReportCategory&) const = default;
+};
+inline constexpr TReportCategory kNoCategory{"", 0};
 
 // Where an action is placed: a report tree node, the site tree root, every site tree node, or none.
 constexpr int kTagTreeNode = 100;
@@ -42,32 +50,47 @@ constexpr int kTagSiteRoot = -100;
 constexpr int kTagSiteNode = -999;
 constexpr int kTagNoNode = 0;
 
+enum class TChartFeed : uint8_t { None, Series, Pie, Custom };
+
+// What a report feeds the chart with once it is finished.
+struct TReportChart {
+  TChartFeed Feed = TChartFeed::None;
+  // Series: label, failed, users, hits columns (-1 leaves a series off); Pie: label and value columns.
+  int Columns[4] = {-1, -1, -1, -1};
+};
+
+// Fills the grid after the columns are declared; reads the analyzer only.
+using TReportBuild = void (*)(TReportFrame& frame, const TLogAnalyzer& analyzer, const TReportContext& context);
+
 struct TReportAction {
+  // The action and where the main window shows it.
   const char* Name;
   const char* Caption;
-  const char* Category;  // "" for none
-  int Tag;
-  bool Graph;          // the Graph view is offered while it runs
-  uint8_t ReportCode;  // 0: no report of its own
-  std::vector<TReportColumn> Columns;
-  // Fills the grid after the columns are declared. Null: not yet available.
-  void (*Build)(TReportFrame& frame, TReportContext& context) = nullptr;
-  int SortColumn = -1;  // top-level rows sorted by it, largest first
+  TReportCategory Category = kNoCategory;
+  int Tag = kTagTreeNode;
+  const char* Icon = nullptr;  // a freedesktop icon-theme name for its report tree node
+  bool Graph = false;          // the Graph view is offered while it runs
+
+  // The report: its code, its columns and how its rows are built, sorted and charted.
+  uint8_t ReportCode = 0;  // 0: no report of its own
+  std::vector<TReportColumn> Columns = {};
+  TReportBuild Build = nullptr;  // null: not yet available
+  TTableSet Tables = kNoTables;  // reloaded from their files before each build, so that edits show
+  int SortColumn = -1;           // top-level rows sorted by it, largest first
   bool SortAfterOutput = false;  // the written output keeps the rows unsorted
-  TChartFeed Chart = TChartFeed::None;
-  // Series: label, failed, users, hits columns; Pie: label and value columns.
-  int ChartColumns[4] = {-1, -1, -1, -1};
+  TReportChart Chart = {};
   // False for a report that is not shaded nor written to the output (it runs its own steps).
   bool Framed = true;
-  // Few rows (one per table row, calendar period, target or domain) and a builder that reads only
-  // the analyzer and the context, not the frame's chart: an export builds it ahead of its turn on
-  // a second thread.
+  // Runs after the report is finished (on-screen touches that the written output does not get).
+  void (*AfterFinish)(TReportFrame& frame) = nullptr;
+
+  // How an export runs it.
+  // Few rows (one per table row, calendar period, target or domain) and a builder that does not
+  // feed the frame's chart: an export builds it ahead of its turn on a second thread.
   bool BuildAhead = false;
   // Work the report shares with others (a walk over the whole store): an export does it first, on
   // its second thread, so that the reports find it done. Null: none.
-  void (*Prepare)(TReportContext& context) = nullptr;
-  // Runs after the report is finished (on-screen touches that the written output does not get).
-  void (*AfterFinish)(TReportFrame& frame) = nullptr;
+  void (*Prepare)(const TLogAnalyzer& analyzer, const TReportContext& context) = nullptr;
 
   bool Available() const { return Build != nullptr; }
 };
@@ -75,6 +98,8 @@ struct TReportAction {
 // All actions, in the order of the main window's action list.
 const std::vector<TReportAction>& ReportCatalog();
 const TReportAction* FindReportAction(std::string_view name);
+// The categories of the report tree, in its order.
+std::span<const TReportCategory> ReportCategories();
 // The reports of the export list: General, then every report that has a category, in catalog order.
 std::vector<const TReportAction*> ExportList();
 

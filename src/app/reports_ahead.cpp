@@ -8,26 +8,21 @@
 namespace tarnbeck {
 
 TReportsAhead::TReportsAhead(const std::vector<const TReportAction*>& actions, const TVrTree& like,
-                             TReportContext& context) {
+                             const TLogAnalyzer& analyzer, const TReportContext& context) {
   for (size_t i = 0; i < actions.size(); ++i) {
-    void (*const prepare)(TReportContext&) = actions[i]->Prepare;
-    if (actions[i]->Available() && prepare != nullptr && std::find(prepares_.begin(), prepares_.end(), prepare) == prepares_.end())
+    if (!actions[i]->Available()) continue;
+    const auto prepare = actions[i]->Prepare;
+    if (prepare != nullptr && std::find(prepares_.begin(), prepares_.end(), prepare) == prepares_.end())
       prepares_.push_back(prepare);
-    if (!actions[i]->Available() || !actions[i]->BuildAhead) continue;
-    TBuilt& built = built_.emplace_back();
-    built.Position = i;
-    built.Action = actions[i];
-    built.Grid = std::make_unique<TVrTree>();
-    built.Grid->CopyLook(like);
+    if (actions[i]->BuildAhead) built_.push_back({.Position = i, .Action = actions[i]});
   }
-  if (!built_.empty() || !prepares_.empty()) thread_ = std::thread([this, &context] { Run(context); });
+  look_.CopyLook(like);
+  if (!built_.empty() || !prepares_.empty())
+    thread_ = std::thread([this, &analyzer, &context] { Run(analyzer, context); });
 }
 
 TReportsAhead::~TReportsAhead() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
+  stop_ = true;
   if (thread_.joinable()) thread_.join();
 }
 
@@ -42,36 +37,51 @@ TReportsAhead::TBuilt* TReportsAhead::Next() {
   return nullptr;
 }
 
-void TReportsAhead::Run(TReportContext& context) {
-  for (void (*const prepare)(TReportContext&) : prepares_) {
-    {
-      std::lock_guard lock(mutex_);
-      if (stop_) return;
+void TReportsAhead::Run(const TLogAnalyzer& analyzer, const TReportContext& context) noexcept {
+  TBuilt* current = nullptr;
+  try {
+    Prepare(analyzer, context);
+    while ((current = Next()) != nullptr) {
+      Build(*current, analyzer, context);
+      current = nullptr;
     }
+  } catch (...) {
+    if (current != nullptr) Fail(*current, std::current_exception());
+    stop_ = true;
+  }
+}
+
+void TReportsAhead::Prepare(const TLogAnalyzer& analyzer, const TReportContext& context) {
+  for (const auto prepare : prepares_) {
+    if (stop_) return;
     try {
-      prepare(context);
+      prepare(analyzer, context);
     } catch (...) {
       // Only work done early: a report that needs it does it again in its turn and meets the error.
     }
   }
+}
+
+void TReportsAhead::Build(TBuilt& built, const TLogAnalyzer& analyzer, const TReportContext& context) {
+  built.Grid = std::make_unique<TVrTree>();
+  built.Grid->CopyLook(look_);
   TChartModel chart;  // builders built ahead never feed it: the chart is fed when a report is written
-  while (TBuilt* const built = Next()) {
-    TReportFrame frame(*built->Grid, chart);
-    std::exception_ptr error;
-    try {
-      BuildReportRows(*built->Action, frame, context);
-    } catch (...) {
-      error = std::current_exception();
-    }
-    std::lock_guard lock(mutex_);
-    built->CaptionLine = frame.CaptionLine;
-    built->ReportCode = frame.ReportCode;
-    built->Error = error;
-    built->State = TState::Built;
-    // After a failure the export ends at that report: nothing more is worth building.
-    if (error) stop_ = true;
-    builtChanged_.notify_all();
-  }
+  TReportFrame frame(*built.Grid, chart);
+  BuildReportRows(*built.Action, frame, analyzer, context);
+  std::lock_guard lock(mutex_);
+  built.CaptionLine = std::move(frame.CaptionLine);
+  built.ReportCode = frame.ReportCode;
+  built.State = TState::Built;
+  builtChanged_.notify_all();
+}
+
+void TReportsAhead::Fail(TBuilt& built, std::exception_ptr error) noexcept {
+  // After a failure the export ends at that report: nothing more is worth building.
+  stop_ = true;
+  std::lock_guard lock(mutex_);
+  built.Error = error;
+  built.State = TState::Built;
+  builtChanged_.notify_all();
 }
 
 bool TReportsAhead::Complete(size_t position, TReportFrame& frame) {
@@ -83,7 +93,6 @@ bool TReportsAhead::Complete(size_t position, TReportFrame& frame) {
     std::unique_lock lock(mutex_);
     if (built->State == TState::Waiting) {
       built->State = TState::Taken;
-      built->Grid.reset();
       return false;
     }
     builtChanged_.wait(lock, [built] { return built->State == TState::Built; });

@@ -108,8 +108,8 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   AddReportFormats(grid);
   TChartModel chart;
   TReportFrame frame(grid, chart);
-  TReportContext context{analyzer, now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers,
-                         options.Filter ? &*options.Filter : nullptr, options.Stop};
+  const TReportContext context{now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers,
+                               options.Filter ? &*options.Filter : nullptr, options.Stop};
 
   if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Rtf ||
       options.Format == TOutputFormat::Xls) {
@@ -118,7 +118,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
                              : options.Format == TOutputFormat::Rtf ? kExportRtf
                                                                     : kExportExcel;
     TReportDocument document(options.CreditAddress);
-    ExportReports(frame, context, document, reports, mode, options.OutputFile);
+    ExportReports(frame, analyzer, context, document, reports, mode, options.OutputFile);
     return;
   }
 
@@ -127,7 +127,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   if (options.Format == TOutputFormat::Json) out << "[";
   for (size_t i = 0; i < reports.size(); ++i) {
     const TReportAction& action = *reports[i];
-    RunReport(action, frame, context);
+    RunReport(action, frame, analyzer, context);
     switch (options.Format) {
       case TOutputFormat::Text:
         out << '\n';
@@ -162,7 +162,7 @@ int CatalogCommand(std::vector<std::string> argList) {
   if (!argList.empty()) throw UsageError("catalog takes no arguments");
   std::printf("%-28s %-15s %-27s %4s  %s\n", "Action", "Category", "Caption", "Code", "Available");
   for (const TReportAction& action : ReportCatalog())
-    std::printf("%-28s %-15s %-27s %4d  %s\n", action.Name, action.Category, action.Caption, action.ReportCode,
+    std::printf("%-28s %-15s %-27s %4d  %s\n", action.Name, action.Category.Name, action.Caption, action.ReportCode,
                 action.Available() ? "yes" : "no");
   return 0;
 }

@@ -174,21 +174,27 @@ class TLogAnalyzer {
   TClassificationTables Tables{DataDir};
 
   // Table matches of pooled texts, kept by the report builders while the store and the table stay
-  // the same (emptied by Reset; see PoolMatch in core/reports/pool_memo.h).
+  // the same (emptied by Reset; see PoolMatch in core/reports/pool_memo.h). A cache: builders that
+  // only read the analyzer fill it.
   struct TPoolMatches {
     uint32_t Version = 0;     // the table's version the values belong to
     std::vector<int> Values;  // by the text's dense pool number; -2 not matched yet
   };
-  TPoolMatches SearchMatches;  // the search engine of each referrer
-  TPoolMatches TargetMatches;  // the target of each URL
+  mutable TPoolMatches SearchMatches;  // the search engine of each referrer
+  mutable TPoolMatches TargetMatches;  // the target of each URL
 
-  // Results several reports work out alike, by name: what each was worked out from, and the
-  // result (see SharedResult in core/reports/shared_results.h). Emptied whenever the store changes.
-  struct TSharedResults {
-    std::mutex Lock;  // reports of two threads may ask at once
-    std::map<std::string, std::pair<std::string, std::shared_ptr<const void>>> ByName;
+  // Results several reports work out alike, by name (see SharedResult in
+  // core/reports/shared_results.h). Emptied whenever the store changes. A cache like the matches.
+  struct TSharedResult {
+    std::mutex Lock;  // held while the result is worked out: one compute, other names go on meanwhile
+    std::string MadeFrom;  // the settings and table versions the result was worked out from
+    std::shared_ptr<const void> Result;
   };
-  TSharedResults SharedResults;
+  struct TSharedResults {
+    std::mutex Lock;  // guards ByName only: reports of two threads may ask at once
+    std::map<std::string, TSharedResult> ByName;  // a map: an entry stays put while others are added
+  };
+  mutable TSharedResults SharedResults;
 
   // Load totals.
   double FirstTime = kNoFirstTime;

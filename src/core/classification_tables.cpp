@@ -180,15 +180,19 @@ void TClassificationTables::LoadTargets(const std::string& targetsMemo) {
   Targets = std::move(targets);
 }
 
+void TClassificationTables::Load(TTableSet tables, const std::string& targetsMemo) {
+  if (tables & kSearchEngineTable) LoadSearchEngines();
+  if (tables & kSpiderTable) LoadSpiders();
+  if (tables & kUserAgentTable) LoadUserAgents();
+  if (tables & kOperatingSystemTable) LoadOperatingSystems();
+  if (tables & kTopDomainTable) LoadTopDomains();
+  if (tables & kWebPageExtTable) LoadWebPageExts();
+  if (tables & kTargetTable) LoadTargets(targetsMemo);
+}
+
 void TClassificationTables::Freeze(const std::string& targetsMemo) {
   Thaw();
-  LoadSearchEngines();
-  LoadSpiders();
-  LoadUserAgents();
-  LoadOperatingSystems();
-  LoadTopDomains();
-  LoadWebPageExts();
-  LoadTargets(targetsMemo);
+  Load(kAllTables, targetsMemo);
   frozen_ = true;
 }
 

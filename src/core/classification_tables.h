@@ -34,6 +34,18 @@ struct TTargetData {
   bool HasSlash = false;
 };
 
+// A set of the tables above, for loading several at once.
+using TTableSet = uint8_t;
+constexpr TTableSet kNoTables = 0;
+constexpr TTableSet kSearchEngineTable = 1 << 0;
+constexpr TTableSet kSpiderTable = 1 << 1;
+constexpr TTableSet kUserAgentTable = 1 << 2;
+constexpr TTableSet kOperatingSystemTable = 1 << 3;
+constexpr TTableSet kTopDomainTable = 1 << 4;
+constexpr TTableSet kWebPageExtTable = 1 << 5;
+constexpr TTableSet kTargetTable = 1 << 6;
+constexpr TTableSet kAllTables = (1 << 7) - 1;
+
 // The table of top-level domains and their who-is servers in the program's folder.
 constexpr const char* kTopDomainFile = "TopDomain.txt";
 
@@ -60,6 +72,8 @@ class TClassificationTables {
   void LoadWebPageExts();
   // The report's target list: one path or file name per line (CR LF or LF).
   void LoadTargets(const std::string& targetsMemo);
+  // The loaders of the tables in the set, in the order above.
+  void Load(TTableSet tables, const std::string& targetsMemo);
 
   // While frozen the loaders change nothing: reports built on several threads at once then read
   // one unchanging set of tables. Freeze first loads every table (the targets from targetsMemo);

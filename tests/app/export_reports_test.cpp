@@ -31,13 +31,13 @@ class ExportReportsTest : public test::ReportFixture {
   std::vector<const TReportAction*> Reports() {
     return {FindReportAction("actError404"), FindReportAction("actError404ref"), FindReportAction("actPopularDay")};
   }
-  TReportContext context{analyzer, 0, 31, ""};
+  TReportContext context{0, 31, ""};
   TReportDocument document;
 };
 
 TEST_F(ExportReportsTest, ThreeReportsInOneHtmlFileAndTheGeneralReportAfter) {
   const std::string path = dir.Path("out.html");
-  ExportReports(frame, context, document, Reports(), kExportHtml, path);
+  ExportReports(frame, analyzer, context, document, Reports(), kExportHtml, path);
   const std::string html = ReadFile(path);
   EXPECT_EQ(Occurrences(html, "<TABLE"), 3u);
   EXPECT_NE(html.find("Missing Files (404 errors)"), std::string::npos);
@@ -50,7 +50,7 @@ TEST_F(ExportReportsTest, ThreeReportsInOneHtmlFileAndTheGeneralReportAfter) {
 
 TEST_F(ExportReportsTest, RtfKeepsLogTextAsText) {
   const std::string path = dir.Path("out.rtf");
-  ExportReports(frame, context, document, Reports(), kExportRtf, path);
+  ExportReports(frame, analyzer, context, document, Reports(), kExportRtf, path);
   const std::string rtf = ReadFile(path);
   EXPECT_NE(rtf.find("\\{\\\\rtf\\}"), std::string::npos) << "braces and backslashes escaped";
   int depth = 0;
@@ -68,7 +68,7 @@ TEST_F(ExportReportsTest, RtfKeepsLogTextAsText) {
 
 TEST_F(ExportReportsTest, WorkbookHasASheetPerReport) {
   const std::string path = dir.Path("out.xls");
-  ExportReports(frame, context, document, Reports(), kExportExcel, path);
+  ExportReports(frame, analyzer, context, document, Reports(), kExportExcel, path);
   EXPECT_EQ(ReadFile(path).substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
   const std::string check = "/usr/bin/python3 -c \"import xlrd,sys; b=xlrd.open_workbook('" + path +
                             "'); sys.exit(0 if b.nsheets == 3 and b.sheet_by_index(2).cell_value(0,0) == '  Weekday' else 1)\"";
@@ -76,7 +76,7 @@ TEST_F(ExportReportsTest, WorkbookHasASheetPerReport) {
 }
 
 TEST_F(ExportReportsTest, AFailedExportStillEndsInTheGeneralReport) {
-  EXPECT_THROW(ExportReports(frame, context, document, Reports(), kExportRtf, dir.Path("no/such/folder/out.rtf")),
+  EXPECT_THROW(ExportReports(frame, analyzer, context, document, Reports(), kExportRtf, dir.Path("no/such/folder/out.rtf")),
                TarnbeckError);
   EXPECT_EQ(document.ExportMode(), kExportView);
   EXPECT_EQ(frame.ReportCode, 1);
@@ -92,13 +92,16 @@ class BuildAheadTest : public ExportReportsTest {
     dir.Write("TopDomain.txt", "\"Land\",ex,whois.ex\r\n");
     dir.Write("WebPageExts.txt", "html\r\n");
   }
-  static void Fail(TReportFrame&, TReportContext&) { throw TarnbeckError("the builder failed"); }
+  static void Fail(TReportFrame&, const TLogAnalyzer&, const TReportContext&) { throw TarnbeckError("the builder failed"); }
   // A report whose builder fails, built ahead or in its turn.
   static TReportAction Failing(bool ahead) {
-    TReportAction action{"actFailing", "Failing", "Errors", kTagTreeNode, false, 30, {{"Text", 50, kVrText}}};
-    action.Build = Fail;
-    action.BuildAhead = ahead;
-    return action;
+    return {.Name = "actFailing",
+            .Caption = "Failing",
+            .Icon = "dialog-error",
+            .ReportCode = 30,
+            .Columns = {{"Text", 50, kVrText}},
+            .Build = Fail,
+            .BuildAhead = ahead};
   }
 };
 
@@ -108,10 +111,10 @@ TEST_F(BuildAheadTest, ReportsBuiltAheadAreWrittenInTheirTurn) {
       FindReportAction("actError404ref"), FindReportAction("actTimeMonth"), FindReportAction("actSpiders"),
       FindReportAction("actPopularDay")};
   ASSERT_TRUE(reports[1]->BuildAhead && reports[2]->BuildAhead && !reports[3]->BuildAhead);
-  ExportReports(frame, context, document, reports, kExportHtml, dir.Path("ahead.html"));
+  ExportReports(frame, analyzer, context, document, reports, kExportHtml, dir.Path("ahead.html"));
   // Without a table the export cannot freeze them, and every report runs in its turn.
   std::remove(dir.Path("TopDomain.txt").c_str());
-  ExportReports(frame, context, document, reports, kExportHtml, dir.Path("in-turn.html"));
+  ExportReports(frame, analyzer, context, document, reports, kExportHtml, dir.Path("in-turn.html"));
 
   const std::string ahead = ReadFile(dir.Path("ahead.html"));
   EXPECT_EQ(Occurrences(ahead, "<TABLE"), reports.size());
@@ -129,7 +132,7 @@ TEST_F(BuildAheadTest, AFailingReportEndsTheExportWhicheverThreadBuildsIt) {
                                                        FindReportAction("actPopularDay"), FindReportAction("actSpiders")};
     const std::string path = dir.Path("failed.html");
     try {
-      ExportReports(frame, context, document, reports, kExportHtml, path);
+      ExportReports(frame, analyzer, context, document, reports, kExportHtml, path);
       ADD_FAILURE() << "no error, ahead " << ahead;
     } catch (const TarnbeckError& error) {
       EXPECT_STREQ(error.what(), "the builder failed");

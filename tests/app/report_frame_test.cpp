@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/report_catalog.h"
-
 namespace tarnbeck {
 namespace {
 
@@ -105,19 +103,6 @@ TEST_F(Frame, PieChartLabelsAndSmallSlices) {
   frame.ShowPieChart(0, 4);
   EXPECT_EQ(chart.Series4.Points[1].Label, "v49 (49.00%)");
   EXPECT_DOUBLE_EQ(chart.Series4.Points[1].Value, 49);
-}
-
-TEST(ReportCatalog, ActionListAndExportList) {
-  const std::vector<TReportAction>& catalog = ReportCatalog();
-  ASSERT_EQ(catalog.size(), 32u);
-  EXPECT_STREQ(catalog[0].Name, "actGeneral");
-  EXPECT_STREQ(catalog[31].Name, "actBuildSiteTree");
-  EXPECT_EQ(FindReportAction("actSpiders")->ReportCode, 25);
-  EXPECT_EQ(FindReportAction("actNothing"), nullptr);
-  const std::vector<const TReportAction*> exports = ExportList();
-  ASSERT_EQ(exports.size(), 28u);
-  EXPECT_STREQ(exports[1]->Name, "actVisitTopDomain");
-  EXPECT_STREQ(exports[27]->Name, "actError");
 }
 
 }  // namespace

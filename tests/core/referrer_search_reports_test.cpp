@@ -128,8 +128,8 @@ TEST_F(ReferrerAndSearch, ReferralWalk) {
   EXPECT_EQ(BuildTargetHits(analyzer, "blog.example/post", true),
             (std::vector<std::pair<std::string, int32_t>>{{"/order.html", 1}}));
 
-  TReportContext context{analyzer, 0, 31, "", false};
-  RunReport(*FindReportAction("actRefDomains"), frame, context);
+  const TReportContext context{0, 31, "", false};
+  RunReport(*FindReportAction("actRefDomains"), frame, analyzer, context);
   EXPECT_NE(grid.FindRow(0, "www.google.com"), nullptr) << "search engines are referrers when not excluded";
 }
 

@@ -32,8 +32,8 @@ class ReportFixture : public ::testing::Test {
     analyzer.FinishLoad();
   }
   void Run(const char* action, const std::string& page = "", int lastDaysToShow = 31) {
-    TReportContext context{analyzer, At(2000, 12, 24, 18, 30), lastDaysToShow, page};
-    RunReport(*FindReportAction(action), frame, context);
+    const TReportContext context{At(2000, 12, 24, 18, 30), lastDaysToShow, page};
+    RunReport(*FindReportAction(action), frame, analyzer, context);
   }
   std::string Text(int row, int column) const { return grid.Rows().Items(row).GetText(column); }
 

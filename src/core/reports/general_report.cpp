@@ -57,8 +57,8 @@ void BuildGeneral(const TLogAnalyzer& analyzer, TVrTree& grid, TDateTime now) {
   };
   for (const Item& item : items) {
     TVrRow& row = grid.Rows().Add();
-    row.SetText(0, item.Text);
-    row.SetText(1, item.Value);
+    row.SetText(kGeneralItem, item.Text);
+    row.SetText(kGeneralValue, item.Value);
     row.Heading = item.Heading ? 1 : 0;
   }
 }

@@ -10,6 +10,8 @@
 
 namespace tarnbeck {
 
+enum TGeneralColumn { kGeneralItem, kGeneralValue };
+
 // Fills the 20 rows of item and value text; now is the "report generated on" time.
 void BuildGeneral(const TLogAnalyzer& analyzer, TVrTree& grid, TDateTime now);
 

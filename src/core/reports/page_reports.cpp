@@ -32,15 +32,14 @@ bool IsAnsweredPage(TWebPageMemo& isWebPage, const TLogRequest& request) {
 void AddPageRows(const TLogAnalyzer& analyzer, TVrTree& grid, const TCountedList<int32_t>& pages) {
   for (const auto& entry : pages.Entries()) {
     TVrRow& row = grid.Rows().Add();
-    row.SetText(0, analyzer.UrlPool.Get(entry.Value));
-    row.SetInteger(1, entry.Count);
+    row.SetText(kPageUrl, analyzer.UrlPool.Get(entry.Value));
+    row.SetInteger(kPageCount, entry.Count);
   }
 }
 
 }  // namespace
 
-void BuildTopEntryReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  analyzer.Tables.LoadWebPageExts();
+void BuildTopEntryReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   auto isWebPage = WebPageMemo(analyzer);
   TCountedList<int32_t> pages;
   TUserTracker visits;
@@ -51,8 +50,7 @@ void BuildTopEntryReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   AddPageRows(analyzer, grid, pages);
 }
 
-void BuildTopExitReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  analyzer.Tables.LoadWebPageExts();
+void BuildTopExitReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   auto isWebPage = WebPageMemo(analyzer);
   TCountedList<int32_t> pages;
   const TLogRequestArray& requests = analyzer.Requests;
@@ -71,8 +69,7 @@ void BuildTopExitReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   AddPageRows(analyzer, grid, pages);
 }
 
-void BuildMostVisitedReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  analyzer.Tables.LoadWebPageExts();
+void BuildMostVisitedReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   auto isWebPage = WebPageMemo(analyzer);
   TCountedList<int32_t> pages;
   for (const TLogRequest& request : analyzer.Requests)
@@ -101,13 +98,13 @@ void Build404ReferrerReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   }
   for (size_t page = 0; page < pages.Entries().size(); ++page) {
     TVrRow& pageRow = grid.Rows().Add();
-    pageRow.SetText(0, analyzer.UrlPool.Get(pages.Entries()[page].Value));
-    pageRow.SetInteger(2, pages.Entries()[page].Count);
+    pageRow.SetText(k404Url, analyzer.UrlPool.Get(pages.Entries()[page].Value));
+    pageRow.SetInteger(k404Hits, pages.Entries()[page].Count);
     pageRow.Heading = 1;
     for (const size_t pair : referrersOfPage[page]) {
       TVrRow& row = grid.Rows().Add();
-      row.SetText(1, analyzer.ReferrerPool.Get(pairs.Entries()[pair].Value.second));
-      row.SetInteger(2, pairs.Entries()[pair].Count);
+      row.SetText(k404Referrer, analyzer.ReferrerPool.Get(pairs.Entries()[pair].Value.second));
+      row.SetInteger(k404Hits, pairs.Entries()[pair].Count);
     }
   }
 }
@@ -118,10 +115,10 @@ void BuildErrorReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
     if (request.Status > 299 && request.Status != 404 && request.Status != 304) errors.Add({request.Url, request.Status});
   for (const auto& entry : errors.Entries()) {
     TVrRow& row = grid.Rows().Add();
-    row.SetText(0, analyzer.UrlPool.Get(entry.Value.first));
-    row.SetInteger(1, entry.Value.second);
-    row.SetInteger(2, entry.Count);
-    row.SetText(3, StatusMeaning(entry.Value.second));
+    row.SetText(kErrorUrl, analyzer.UrlPool.Get(entry.Value.first));
+    row.SetInteger(kErrorCode, entry.Value.second);
+    row.SetInteger(kErrorHits, entry.Count);
+    row.SetText(kErrorMeaning, StatusMeaning(entry.Value.second));
   }
 }
 

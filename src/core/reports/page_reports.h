@@ -7,10 +7,15 @@
 
 namespace tarnbeck {
 
-// The page reports reload the web page extensions first.
-void BuildTopEntryReport(TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildTopExitReport(TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildMostVisitedReport(TLogAnalyzer& analyzer, TVrTree& grid);
+// The columns of the page lists: the three page reports and the missing files.
+enum TPageColumn { kPageUrl, kPageCount };
+enum T404ReferrerColumn { k404Url, k404Referrer, k404Hits };
+enum TErrorColumn { kErrorUrl, kErrorCode, kErrorHits, kErrorMeaning };
+
+// The page reports read the web page extensions as loaded.
+void BuildTopEntryReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildTopExitReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildMostVisitedReport(const TLogAnalyzer& analyzer, TVrTree& grid);
 
 void Build404Report(const TLogAnalyzer& analyzer, TVrTree& grid);
 void Build404ReferrerReport(const TLogAnalyzer& analyzer, TVrTree& grid);

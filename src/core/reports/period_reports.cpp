@@ -10,9 +10,6 @@
 namespace tarnbeck {
 namespace {
 
-enum TPeriodColumn { kLabel, kHits, kHitsShare, kUsers, kUsersShare, kHitsPerUser, kTotalTime, kTimePerUser,
-                     kBandwidth, kBandwidthPerUser };
-
 // Spreads the store over slots; a slot below 0 or beyond the records drops the request.
 std::vector<PeriodTotals> CountSlots(const TLogAnalyzer& analyzer, size_t slots,
                                      const std::function<int(double time)>& slotOf) {
@@ -114,23 +111,23 @@ void FillPeriodRows(TVrTree& grid, const std::vector<PeriodTotals>& totals, cons
   for (size_t i = 0; i < totals.size(); ++i) {
     const PeriodTotals& total = totals[i];
     TVrRow& row = grid.Rows().Add();
-    row.SetText(kLabel, labels[i]);
-    row.SetInteger(kHits, total.Hits);
-    row.SetFloat(kHitsShare, SafeDiv(total.Hits, analyzer.RequestCount));
-    row.SetInteger(kUsers, total.Users);
-    row.SetFloat(kUsersShare, SafeDiv(total.Users, analyzer.NextVisit));
-    row.SetFloat(kHitsPerUser, SafeDiv(total.Hits, total.Users));
+    row.SetText(kPeriodLabel, labels[i]);
+    row.SetInteger(kPeriodHits, total.Hits);
+    row.SetFloat(kPeriodHitsPercent, SafeDiv(total.Hits, analyzer.RequestCount));
+    row.SetInteger(kPeriodUsers, total.Users);
+    row.SetFloat(kPeriodUsersPercent, SafeDiv(total.Users, analyzer.NextVisit));
+    row.SetFloat(kPeriodHitsPerUser, SafeDiv(total.Hits, total.Users));
     if (total.Time > 1.0) {
-      row.SetCellKind(kTotalTime, kVrText);
-      row.SetText(kTotalTime, TotalTimeText(total.Time));
+      row.SetCellKind(kPeriodTotalTime, kVrText);
+      row.SetText(kPeriodTotalTime, TotalTimeText(total.Time));
     } else {
-      row.SetFloat(kTotalTime, total.Time);
+      row.SetFloat(kPeriodTotalTime, total.Time);
     }
-    row.SetFloat(kTimePerUser, SafeDiv(total.Time, total.Users));
-    row.SetCellKind(kBandwidth, kVrText);
-    row.SetText(kBandwidth, FormatByteSize(total.Bytes, locale));
-    row.SetCellKind(kBandwidthPerUser, kVrText);
-    row.SetText(kBandwidthPerUser, FormatByteSize(SafeDiv(total.Bytes, total.Users), locale));
+    row.SetFloat(kPeriodTimePerUser, SafeDiv(total.Time, total.Users));
+    row.SetCellKind(kPeriodBandwidth, kVrText);
+    row.SetText(kPeriodBandwidth, FormatByteSize(total.Bytes, locale));
+    row.SetCellKind(kPeriodBandwidthPerUser, kVrText);
+    row.SetText(kPeriodBandwidthPerUser, FormatByteSize(SafeDiv(total.Bytes, total.Users), locale));
   }
 }
 

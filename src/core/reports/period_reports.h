@@ -9,6 +9,20 @@
 
 namespace tarnbeck {
 
+// The columns of every time-period report.
+enum TPeriodColumn {
+  kPeriodLabel,
+  kPeriodHits,
+  kPeriodHitsPercent,
+  kPeriodUsers,
+  kPeriodUsersPercent,
+  kPeriodHitsPerUser,
+  kPeriodTotalTime,
+  kPeriodTimePerUser,
+  kPeriodBandwidth,
+  kPeriodBandwidthPerUser
+};
+
 // The per-slot figures of a time-period report.
 struct PeriodTotals {
   int32_t Hits = 0;

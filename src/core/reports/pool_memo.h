@@ -69,8 +69,8 @@ int PoolMatch(TLogAnalyzer::TPoolMatches& matches, uint32_t version, const THash
 }
 
 // The target a pooled URL names, or -1 (FindTarget with the tables' current targets).
-inline int TargetOfUrl(TLogAnalyzer& analyzer, int32_t url) {
-  TClassificationTables& tables = analyzer.Tables;
+inline int TargetOfUrl(const TLogAnalyzer& analyzer, int32_t url) {
+  const TClassificationTables& tables = analyzer.Tables;
   return PoolMatch(analyzer.TargetMatches, tables.TargetsVersion, analyzer.UrlPool, url,
                    [&tables](std::string_view text) { return tables.FindTarget(text); });
 }

@@ -24,7 +24,7 @@ struct TReferral {
 
 // Whether a referrer counts: external (the report's domain is not in it) and, when search engines
 // are left out, no search-engine referral. Decided once per distinct referrer.
-auto CountedReferrer(TLogAnalyzer& analyzer, bool excludeSearch) {
+auto CountedReferrer(const TLogAnalyzer& analyzer, bool excludeSearch) {
   auto external = MakePoolMemo<uint8_t>(analyzer.ReferrerPool, [&analyzer](std::string_view text) -> uint8_t {
     return !text.empty() && FindSubString(analyzer.Domain, text) < 1;
   });
@@ -52,7 +52,7 @@ std::vector<uint32_t> TextOrder(const THashStringList& pool, const std::vector<i
 
 // The referral walk: per visit one entry, made at its first counted referral; onTarget sees every
 // target request from the entry on with the entry's request. The caller loads the search engines.
-std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
+std::vector<TReferral> WalkReferrals(const TLogAnalyzer& analyzer, bool excludeSearch,
                                      const std::function<void(size_t entryRequest, int target)>& onTarget) {
   auto counted = CountedReferrer(analyzer, excludeSearch);
   const TLogRequestArray& requests = analyzer.Requests;
@@ -97,8 +97,7 @@ std::vector<TReferral> WalkReferrals(TLogAnalyzer& analyzer, bool excludeSearch,
 }
 
 // The walk without a target callback, worked out once for the referrer reports that share it.
-std::shared_ptr<const std::vector<TReferral>> SharedReferralWalk(TLogAnalyzer& analyzer, bool excludeSearch) {
-  analyzer.Tables.LoadSearchEngines();
+std::shared_ptr<const std::vector<TReferral>> SharedReferralWalk(const TLogAnalyzer& analyzer, bool excludeSearch) {
   const std::string madeFrom = std::to_string(excludeSearch) + " " + std::to_string(analyzer.Tables.SearchEnginesVersion) +
                                " " + std::to_string(analyzer.Tables.TargetsVersion) + " " + analyzer.Domain;
   return SharedResult<std::vector<TReferral>>(analyzer, "referral walk", madeFrom,
@@ -127,17 +126,17 @@ std::string ReferrerKey(std::string_view referrer, TReferrerMode mode) {
 void AddReferrerGroup(TVrTree& grid, const std::string& label, const std::vector<std::pair<int32_t, int32_t>>& referrers,
                       const TLogAnalyzer& analyzer, bool markEmpty) {
   TVrRow& group = grid.Rows().Add();
-  group.SetText(0, label);
+  group.SetText(kReferringGroup, label);
   group.Heading = 1;
   int32_t sum = 0;
   for (const auto& [referrer, count] : referrers) {
     TVrRow& row = grid.Rows().AddChild(group);
-    row.SetText(1, analyzer.ReferrerPool.Get(referrer));
-    row.SetInteger(2, count);
+    row.SetText(kReferringReferrer, analyzer.ReferrerPool.Get(referrer));
+    row.SetInteger(kReferringHits, count);
     sum += count;
   }
-  group.SetInteger(2, sum);
-  if (markEmpty && sum < 1) group.SetText(1, "[No referrer]");
+  group.SetInteger(kReferringHits, sum);
+  if (markEmpty && sum < 1) group.SetText(kReferringReferrer, "[No referrer]");
   group.SetCellFormat(-1, 0);
   group.Expanded = true;
 }
@@ -171,20 +170,20 @@ class TReferrerGroups {
 
 }  // namespace
 
-void ShareReferralWalk(TLogAnalyzer& analyzer, bool excludeSearch) { SharedReferralWalk(analyzer, excludeSearch); }
+void ShareReferralWalk(const TLogAnalyzer& analyzer, bool excludeSearch) { SharedReferralWalk(analyzer, excludeSearch); }
 
-void BuildReferrerReport(TLogAnalyzer& analyzer, TVrTree& grid, TReferrerMode mode, bool excludeSearch) {
+void BuildReferrerReport(const TLogAnalyzer& analyzer, TVrTree& grid, TReferrerMode mode, bool excludeSearch) {
   const std::shared_ptr<const std::vector<TReferral>> entries = SharedReferralWalk(analyzer, excludeSearch);
   std::unordered_map<std::string, int> rowOf;  // first-column text to row, beside the grid
   for (const TReferral& entry : *entries) {
     const std::string key =
         ReferrerKey(analyzer.ReferrerPool.Get(analyzer.Requests[entry.Request].Referrer), mode);
     const auto [it, added] = rowOf.try_emplace(key, grid.Rows().Count());
-    if (added) grid.Rows().Add().SetText(0, key);
+    if (added) grid.Rows().Add().SetText(kReferralLabel, key);
     TVrRow& row = grid.Rows().Items(it->second);
-    row.SetInteger(1, row.GetInteger(1) + entry.Hits);
-    row.SetInteger(2, row.GetInteger(2) + 1);
-    row.SetInteger(3, row.GetInteger(3) + entry.Targets);
+    row.SetInteger(kReferralHits, row.GetInteger(kReferralHits) + entry.Hits);
+    row.SetInteger(kReferralUsers, row.GetInteger(kReferralUsers) + 1);
+    row.SetInteger(kReferralTargets, row.GetInteger(kReferralTargets) + entry.Targets);
   }
 }
 
@@ -204,8 +203,7 @@ std::vector<std::pair<std::string, int32_t>> BuildTargetHits(TLogAnalyzer& analy
   return targets;
 }
 
-void BuildPageReferring(TLogAnalyzer& analyzer, TVrTree& grid, bool excludeSearch) {
-  analyzer.Tables.LoadSearchEngines();
+void BuildPageReferring(const TLogAnalyzer& analyzer, TVrTree& grid, bool excludeSearch) {
   auto counted = CountedReferrer(analyzer, excludeSearch);
   TReferrerGroups pages;
   for (const TLogRequest& request : analyzer.Requests)
@@ -216,8 +214,7 @@ void BuildPageReferring(TLogAnalyzer& analyzer, TVrTree& grid, bool excludeSearc
   }
 }
 
-void BuildTargetReferring(TLogAnalyzer& analyzer, TVrTree& grid) {
-  analyzer.Tables.LoadTargets(analyzer.ReportTargets);
+void BuildTargetReferring(const TLogAnalyzer& analyzer, TVrTree& grid) {
   auto external = CountedReferrer(analyzer, false);
   TReferrerGroups targets;
   for (const TLogRequest& request : analyzer.Requests) {

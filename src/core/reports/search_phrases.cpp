@@ -58,7 +58,7 @@ int FindSearchEngine(const std::vector<TSearchEngine>& engines, std::string_view
   return -1;
 }
 
-int SearchEngineOfReferrer(TLogAnalyzer& analyzer, int32_t referrer) {
+int SearchEngineOfReferrer(const TLogAnalyzer& analyzer, int32_t referrer) {
   if (referrer == 0) return -1;
   const std::vector<TSearchEngine>& engines = analyzer.Tables.SearchEngines;
   return PoolMatch(analyzer.SearchMatches, analyzer.Tables.SearchEnginesVersion, analyzer.ReferrerPool, referrer,

@@ -16,7 +16,7 @@ int FindSearchEngine(const std::vector<TSearchEngine>& engines, std::string_view
 class TLogAnalyzer;
 // FindSearchEngine of a pooled referrer, remembered in the analyzer while the loaded store and the
 // engine table stay the same, so that every report after the first reuses the matches.
-int SearchEngineOfReferrer(TLogAnalyzer& analyzer, int32_t referrer);
+int SearchEngineOfReferrer(const TLogAnalyzer& analyzer, int32_t referrer);
 // The phrase of a referrer of that engine, decoded; "<???>" when it carries none of its keys.
 std::string ExtractSearchPhrase(const TSearchEngine& engine, std::string_view referrer);
 // The keywords of a phrase: quoted parts whole, then cut at "+", "-" and blanks.

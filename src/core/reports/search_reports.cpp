@@ -49,7 +49,7 @@ class THitList {
 // The search walk: in store order, the referrer of each request a search engine referred (never
 // 0), and a 0 for each later request of that visit that reached a target (answered below 400, not
 // partial content). Every search report reads the same walk.
-std::vector<int32_t> WalkSearches(TLogAnalyzer& analyzer) {
+std::vector<int32_t> WalkSearches(const TLogAnalyzer& analyzer) {
   std::vector<int32_t> walk;
   int32_t searchVisit = -1;
   for (const TLogRequest& request : analyzer.Requests) {
@@ -63,10 +63,12 @@ std::vector<int32_t> WalkSearches(TLogAnalyzer& analyzer) {
   return walk;
 }
 
-// The search walk, worked out once for every search report (the search engines loaded first).
-std::shared_ptr<const std::vector<int32_t>> SharedSearchWalk(TLogAnalyzer& analyzer) {
-  TClassificationTables& tables = analyzer.Tables;
-  tables.LoadSearchEngines();
+static_assert(kPhraseEngineCount == kSearchCount + 1 && kPhraseEngineTarget == kSearchTarget + 1,
+              "the phrases per engine report shifts the shared columns by one");
+
+// The search walk, worked out once for every search report.
+std::shared_ptr<const std::vector<int32_t>> SharedSearchWalk(const TLogAnalyzer& analyzer) {
+  const TClassificationTables& tables = analyzer.Tables;
   const std::string madeFrom =
       std::to_string(tables.SearchEnginesVersion) + " " + std::to_string(tables.TargetsVersion);
   return SharedResult<std::vector<int32_t>>(analyzer, "search walk", madeFrom, [&] { return WalkSearches(analyzer); });
@@ -74,9 +76,9 @@ std::shared_ptr<const std::vector<int32_t>> SharedSearchWalk(TLogAnalyzer& analy
 
 }  // namespace
 
-void ShareSearchWalk(TLogAnalyzer& analyzer) { SharedSearchWalk(analyzer); }
+void ShareSearchWalk(const TLogAnalyzer& analyzer) { SharedSearchWalk(analyzer); }
 
-void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
+void BuildSearchReport(const TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode mode) {
   const std::shared_ptr<const std::vector<int32_t>> walk = SharedSearchWalk(analyzer);
   const TClassificationTables& tables = analyzer.Tables;
   THitList hits;
@@ -116,23 +118,24 @@ void BuildSearchReport(TLogAnalyzer& analyzer, TVrTree& grid, TSearchReportMode 
   for (size_t i = 0; i < hits.Entries().size(); ++i) {
     const auto& entry = hits.Entries()[i];
     TVrRow& row = grid.Rows().Add();
-    int column = 0;
+    // The phrases per engine report has the engine in front of the columns the others share.
+    int shift = 0;
     if (mode == kSearchPhrasesPerEngine) {
       const size_t colon = entry.Value.find(':');
-      row.SetText(column++, entry.Value.substr(0, colon));
-      row.SetText(column++, colon == std::string::npos ? "" : entry.Value.substr(colon + 1));
+      row.SetText(kPhraseEngine, entry.Value.substr(0, colon));
+      row.SetText(kPhraseEnginePhrase, colon == std::string::npos ? "" : entry.Value.substr(colon + 1));
+      shift = kPhraseEngineCount - static_cast<int>(kSearchCount);
     } else {
-      row.SetText(column++, entry.Value);
+      row.SetText(kSearchLabel, entry.Value);
     }
-    row.SetInteger(column++, entry.Count);
-    row.SetFloat(column++, SafeDiv(entry.Count, hits.Total()));
-    row.SetInteger(column, hits.Targets(i));
+    row.SetInteger(kSearchCount + shift, entry.Count);
+    row.SetFloat(kSearchCountPercent + shift, SafeDiv(entry.Count, hits.Total()));
+    row.SetInteger(kSearchTarget + shift, hits.Targets(i));
   }
 }
 
-void BuildSpiderReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  TClassificationTables& tables = analyzer.Tables;
-  tables.LoadSpiders();
+void BuildSpiderReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TClassificationTables& tables = analyzer.Tables;
   auto spiderOf = MakePoolMemo<int>(analyzer.AgentPool, [&tables](std::string_view agent) { return tables.FindSpider(agent); });
   std::vector<int32_t> hits(tables.Spiders.size(), 0);
   std::vector<int32_t> occasions(tables.Spiders.size(), 0);
@@ -146,9 +149,9 @@ void BuildSpiderReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   for (size_t i = 0; i < hits.size(); ++i) {
     if (hits[i] == 0) continue;
     TVrRow& row = grid.Rows().Add();
-    row.SetText(0, tables.Spiders[i].Name);
-    row.SetInteger(1, hits[i]);
-    row.SetInteger(2, occasions[i]);
+    row.SetText(kSpiderName, tables.Spiders[i].Name);
+    row.SetInteger(kSpiderHits, hits[i]);
+    row.SetInteger(kSpiderOccasions, occasions[i]);
   }
 }
 

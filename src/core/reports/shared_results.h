@@ -12,17 +12,23 @@ namespace tarnbeck {
 
 // The result named name, worked out by compute() unless one worked out from the same dependsOn
 // (the settings and table versions it was made with) is kept. A name always holds a T. Threads
-// asking at once wait for one compute; a result handed out stays valid when a newer replaces it.
+// asking for one name at once wait for one compute; different names are worked out side by side.
+// A result handed out stays valid when a newer replaces it.
 template <typename T, typename Compute>
-std::shared_ptr<const T> SharedResult(TLogAnalyzer& analyzer, const std::string& name, const std::string& dependsOn,
-                                      Compute compute) {
-  std::lock_guard lock(analyzer.SharedResults.Lock);
-  auto& [madeFrom, result] = analyzer.SharedResults.ByName[name];
-  if (!result || madeFrom != dependsOn) {
-    result = std::make_shared<const T>(compute());
-    madeFrom = dependsOn;
+std::shared_ptr<const T> SharedResult(const TLogAnalyzer& analyzer, const std::string& name,
+                                      const std::string& dependsOn, Compute compute) {
+  TLogAnalyzer::TSharedResults& results = analyzer.SharedResults;
+  TLogAnalyzer::TSharedResult* entry = nullptr;
+  {
+    std::lock_guard lock(results.Lock);
+    entry = &results.ByName[name];
   }
-  return std::static_pointer_cast<const T>(result);
+  std::lock_guard lock(entry->Lock);
+  if (!entry->Result || entry->MadeFrom != dependsOn) {
+    entry->Result = std::make_shared<const T>(compute());
+    entry->MadeFrom = dependsOn;
+  }
+  return std::static_pointer_cast<const T>(entry->Result);
 }
 
 }  // namespace tarnbeck

@@ -24,11 +24,11 @@ struct THitsAndUsers {
 void AddShareRow(TVrTree& grid, const std::string& label, const THitsAndUsers& counts, double hitsTotal,
                  double usersTotal) {
   TVrRow& row = grid.Rows().Add();
-  row.SetText(0, label);
-  row.SetInteger(1, counts.Hits);
-  row.SetFloat(2, SafeDiv(counts.Hits, hitsTotal));
-  row.SetInteger(3, counts.Users);
-  row.SetFloat(4, SafeDiv(counts.Users, usersTotal));
+  row.SetText(kShareLabel, label);
+  row.SetInteger(kShareHits, counts.Hits);
+  row.SetFloat(kShareHitsPercent, SafeDiv(counts.Hits, hitsTotal));
+  row.SetInteger(kShareUsers, counts.Users);
+  row.SetFloat(kShareUsersPercent, SafeDiv(counts.Users, usersTotal));
 }
 
 // Counts every request under the table row that classify gives; then one grid row per row name
@@ -64,9 +64,8 @@ std::string Upper(std::string text) {
 
 }  // namespace
 
-void BuildTopDomainReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  TClassificationTables& tables = analyzer.Tables;
-  tables.LoadTopDomains();
+void BuildTopDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TClassificationTables& tables = analyzer.Tables;
   // The row of each distinct host, or -1 for a host that is no name.
   auto rowOf = MakePoolMemo<int>(analyzer.HostPool, [&tables](std::string_view host) {
     const size_t dot = host.rfind('.');
@@ -134,9 +133,8 @@ void BuildDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   for (size_t i = 0; i < domains.size(); ++i) AddShareRow(grid, domains[i], counts[i], hitsTotal, usersTotal);
 }
 
-void BuildBrowserReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  TClassificationTables& tables = analyzer.Tables;
-  tables.LoadUserAgents();
+void BuildBrowserReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TClassificationTables& tables = analyzer.Tables;
   BuildAgentShareReport(analyzer, grid, tables.UserAgents, [&tables](std::string_view agent) {
     const int found = tables.FindUserAgent(agent);
     if (found >= 0) return found;
@@ -147,9 +145,8 @@ void BuildBrowserReport(TLogAnalyzer& analyzer, TVrTree& grid) {
   });
 }
 
-void BuildOSReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  TClassificationTables& tables = analyzer.Tables;
-  tables.LoadOperatingSystems();
+void BuildOSReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TClassificationTables& tables = analyzer.Tables;
   BuildAgentShareReport(analyzer, grid, tables.OperatingSystems, [&tables](std::string_view agent) {
     const int found = tables.FindOperatingSystem(agent);
     return found >= 0 ? found : 0;
@@ -181,15 +178,14 @@ void BuildAuthUserReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   }
   for (size_t i = 0; i < rows.size(); ++i) {
     TVrRow& row = grid.Rows().Add();
-    row.SetText(0, names[i]);
-    row.SetInteger(1, rows[i].Hits);
-    row.SetInteger(2, rows[i].Accepted);
-    row.SetInteger(3, rows[i].Users);
+    row.SetText(kAuthUserName, names[i]);
+    row.SetInteger(kAuthUserHits, rows[i].Hits);
+    row.SetInteger(kAuthUserAccepted, rows[i].Accepted);
+    row.SetInteger(kAuthUserUsers, rows[i].Users);
   }
 }
 
-void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
-  analyzer.Tables.LoadWebPageExts();
+void BuildPathReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   auto isWebPage = MakePoolMemo<uint8_t>(
       analyzer.UrlPool, [&analyzer](std::string_view url) -> uint8_t { return analyzer.Tables.IsWebPage(url); });
   TPathCounter paths;
@@ -215,8 +211,8 @@ void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid) {
     }
     if (endsOnSeparator) text.erase(text.size() - kSeparator.size());
     TVrRow& row = grid.Rows().Add();
-    row.SetText(0, text);
-    row.SetInteger(1, paths.Count(i));
+    row.SetText(kPathPages, text);
+    row.SetInteger(kPathCount, paths.Count(i));
   }
 }
 

@@ -7,11 +7,17 @@
 
 namespace tarnbeck {
 
-// Each of these reloads its classification table first.
-void BuildTopDomainReport(TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildBrowserReport(TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildOSReport(TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildPathReport(TLogAnalyzer& analyzer, TVrTree& grid);
+// The columns of the share reports (top domains, domains, browsers, operating systems).
+enum TShareColumn { kShareLabel, kShareHits, kShareHitsPercent, kShareUsers, kShareUsersPercent };
+enum TAuthUserColumn { kAuthUserName, kAuthUserHits, kAuthUserAccepted, kAuthUserUsers };
+enum TPathColumn { kPathPages, kPathCount };
+
+// Each of these reads one classification table as loaded: top domains, user agents, operating
+// systems, web page extensions.
+void BuildTopDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildBrowserReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildOSReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+void BuildPathReport(const TLogAnalyzer& analyzer, TVrTree& grid);
 
 void BuildDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid);
 void BuildAuthUserReport(const TLogAnalyzer& analyzer, TVrTree& grid);
