@@ -16,12 +16,17 @@ struct TRemoteLimits {
   int WebStallSeconds = 30;
 };
 
+struct TFetchedLogs {
+  std::vector<std::string> Files;     // file-list lines: "1" followed by the local path
+  std::vector<std::string> Failures;  // one text per ticked file that was not fetched
+};
+
 // Runs the telnet script when the report has a domain and "Telnet active" is set, then the FTP and
-// the HTTP download when their lists hold a ticked line. Returns the fetched files as file-list
-// lines ("1" followed by the local path), FTP files first. Blank download folders mean the program's
-// folder.
-std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
-                                         const TRemoteLimits& limits, TNetObserver& observer);
+// the HTTP download when their lists hold a ticked line. Returns the fetched files, FTP files
+// first, and the ticked files that were not (why is told by the observer's events). Blank
+// download folders mean the program's folder.
+TFetchedLogs FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
+                             const TRemoteLimits& limits, TNetObserver& observer);
 
 // Why a remote path or address cannot be downloaded (no "/", or no file name after the last one);
 // empty when it can.

@@ -37,10 +37,14 @@ TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::
     TRemoteLimits limits;
     limits.TelnetPort = settings.TelnetPort;
     limits.TelnetIdleSeconds = telnetIdleSeconds;
-    for (std::string& line : FetchRemoteLogs(opened.Report, programFolder, limits, *remote)) fileLines.push_back(std::move(line));
+    TFetchedLogs fetched = FetchRemoteLogs(opened.Report, programFolder, limits, *remote);
+    fileLines.insert(fileLines.end(), fetched.Files.begin(), fetched.Files.end());
+    opened.Failures = std::move(fetched.Failures);
   }
-  opened.Files = BuildLogFileList(fileLines);
+  std::vector<std::string> notFound;
+  opened.Files = BuildLogFileList(fileLines, &notFound);
   if (opened.Report.Domain.empty()) return opened;
+  for (const std::string& path : notFound) opened.Failures.push_back("No log file matches \"" + path + "\".");
 
   analyzer.Period = ReportPeriod(opened.Report);
   for (const TFilterRow& row : store.ReportFilters())

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/analyze_log.h"
 #include "core/log_request.h"
@@ -20,6 +21,9 @@ struct TOpenedReport {
   std::unique_ptr<TLogAnalyzer> Analyzer;
   bool Loaded = false;  // a report without a domain is opened but not loaded
   long long LoadMs = 0;
+  // One text per ticked source that could not be read: a download that failed, a log file line
+  // that names no file. The rest is loaded all the same.
+  std::vector<std::string> Failures;
 };
 
 TReportPeriod ReportPeriod(const TReportDefinition& report);

@@ -14,10 +14,10 @@ constexpr int kTelnetIdleSeconds = 30;
 
 }  // namespace
 
-TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name) {
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access) {
   TCommandReport report;
   report.Folder = ProgramFolder(context.ExecutablePath);
-  report.Program = std::make_unique<TProgramStore>(report.Folder);
+  report.Program = std::make_unique<TProgramStore>(report.Folder, access);
   report.Settings = ReadSettings(report.Folder);
   TTerminalProgress terminal;
   TLoadObserver silent;

@@ -18,6 +18,7 @@ struct TCommandReport {
   TOpenedReport Opened;
 };
 
-TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name);
+// access: whether the command writes the report back.
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access);
 
 }  // namespace tarnbeck::cli

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "base/visible_text.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
 #include "cli/options.h"
@@ -30,11 +31,11 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   }
   if (name.empty()) throw UsageError("open needs a report name");
 
-  TCommandReport command = OpenForCommand(context, name);
+  TCommandReport command = OpenForCommand(context, name, TStoreAccess::ReadOnly);
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   if (!opened.Loaded) {
-    std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n", opened.Report.Name.c_str());
+    std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n", VisibleText(opened.Report.Name).c_str());
     return 0;
   }
   if (tracking) {
@@ -52,7 +53,9 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   print.CreditAddress = ReadProductUrl(command.Folder);
   print.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
   PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
-  return 0;
+  // The reports cover what could be read; a source that could not be is still a failure.
+  for (const std::string& failure : opened.Failures) std::fprintf(stderr, "%s\n", VisibleText(failure).c_str());
+  return opened.Failures.empty() ? 0 : 1;
 }
 
 }  // namespace tarnbeck::cli

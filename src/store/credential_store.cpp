@@ -102,10 +102,13 @@ void CreateFolder(const std::filesystem::path& folder, const std::string& path) 
 
 }  // namespace
 
-TFileCredentialStore::TFileCredentialStore(std::string path) : path_(std::move(path)) {
-  CreateFolder(std::filesystem::path(path_).parent_path(), path_);
+TFileCredentialStore::TFileCredentialStore(std::string path, TStoreAccess access)
+    : path_(std::move(path)), access_(access) {
+  const bool writable = access_ == TStoreAccess::ReadWrite;
+  if (writable) CreateFolder(std::filesystem::path(path_).parent_path(), path_);
   // One descriptor for create, check and narrowing, so the file checked is the file changed.
-  const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  const int fd = open(path_.c_str(), (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0 && !writable && errno == ENOENT) return;
   if (fd < 0) FailOpen(path_, std::strerror(errno));
   struct stat status {};
   std::string problem;
@@ -115,13 +118,18 @@ TFileCredentialStore::TFileCredentialStore(std::string path) : path_(std::move(p
     problem = "not a regular file";
   else if (status.st_uid != geteuid())
     problem = "owned by another user";
-  else if ((status.st_mode & 0777) != kOwnerOnly && fchmod(fd, kOwnerOnly) != 0)
+  else if (writable && (status.st_mode & 0777) != kOwnerOnly && fchmod(fd, kOwnerOnly) != 0)
     problem = std::strerror(errno);
   close(fd);
   if (!problem.empty()) FailOpen(path_, problem);
 }
 
+void TFileCredentialStore::RequireWritable() const {
+  if (access_ == TStoreAccess::ReadOnly) throw TarnbeckError("The password file \"" + path_ + "\" is open for reading only.");
+}
+
 void TFileCredentialStore::Set(int64_t reportId, TCredentialKind kind, const std::string& password) {
+  RequireWritable();
   std::vector<TEntry> entries = Load(path_);
   const std::string kindName = KindName(kind);
   const auto same = [&](const TEntry& e) { return e.ReportId == reportId && e.Kind == kindName; };
@@ -146,6 +154,7 @@ std::string TFileCredentialStore::Get(int64_t reportId, TCredentialKind kind) co
 }
 
 void TFileCredentialStore::Remove(int64_t reportId) {
+  RequireWritable();
   std::vector<TEntry> entries = Load(path_);
   if (std::erase_if(entries, [&](const TEntry& e) { return e.ReportId == reportId; }) > 0) Save(path_, entries);
 }

@@ -29,7 +29,9 @@ TEST(FetchRemoteLogs, TheScriptRunsOnlyWhenActiveAndTheReportHasADomain) {
     report.TelnetCommands = "\"login:\",\"guest\"\r\n";
     report.FTPFiles = "0/logs/a.log\r\n";  // nothing ticked: no download, no message
     test::TRecordingObserver observer;
-    EXPECT_TRUE(FetchRemoteLogs(report, "/unused", limits, observer).empty());
+    const TFetchedLogs fetched = FetchRemoteLogs(report, "/unused", limits, observer);
+    EXPECT_TRUE(fetched.Files.empty());
+    EXPECT_TRUE(fetched.Failures.empty());
     EXPECT_EQ(connections, c.Connections) << c.Domain << " options " << c.Options;
     EXPECT_TRUE(observer.Errors.empty());
   }
