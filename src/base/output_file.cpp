@@ -19,14 +19,18 @@ namespace {
 
 // The regular file that path names, following symbolic links, or path itself when nothing is
 // there yet; empty when path names something else (a device, a pipe, a link to either, a link
-// that leads nowhere), which is written through.
+// that leads nowhere), which is written through. A link whose resolved name is not the file it
+// opens (/dev/stdout on a deleted file) is written through too.
 std::string RegularTarget(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return errno == ENOENT ? path : std::string();
   if (S_ISREG(info.st_mode)) return path;
   if (!S_ISLNK(info.st_mode) || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return {};
   const std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-  return real ? std::string(real.get()) : std::string();
+  struct stat realInfo {};
+  if (!real || stat(real.get(), &realInfo) != 0 || realInfo.st_dev != info.st_dev || realInfo.st_ino != info.st_ino)
+    return {};
+  return real.get();
 }
 
 }  // namespace
