@@ -1,6 +1,9 @@
 #include "test_support.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdint>
@@ -28,6 +31,22 @@ std::string TTempDir::Write(const std::string& name, const std::string& content)
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream(path, std::ios::binary) << content;
   return path;
+}
+
+TNamedPipe::TNamedPipe(std::string path) : path_(std::move(path)) {
+  if (mkfifo(path_.c_str(), 0600) != 0) throw std::runtime_error("mkfifo failed");
+  fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) throw std::runtime_error("cannot open the pipe");
+}
+
+TNamedPipe::~TNamedPipe() { close(fd_); }
+
+std::string TNamedPipe::Drain() {
+  std::string content;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fd_, buffer, sizeof buffer)) > 0) content.append(buffer, static_cast<size_t>(n));
+  return content;
 }
 
 std::string ReadFile(const std::string& path) {

@@ -22,6 +22,22 @@ class TTempDir {
   std::string dir_;
 };
 
+// A named pipe with its reading end open, so that a writer may open it and write up to the pipe's
+// buffer without a reader thread; Drain returns what was written (call it after the writer closed).
+class TNamedPipe {
+ public:
+  explicit TNamedPipe(std::string path);
+  ~TNamedPipe();
+  TNamedPipe(const TNamedPipe&) = delete;
+  TNamedPipe& operator=(const TNamedPipe&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string Drain();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);
 

@@ -1,5 +1,7 @@
 #include "app/fetch_remote_logs.h"
 
+#include <algorithm>
+
 #include "app/program_files.h"
 #include "base/error.h"
 #include "net/ftp_download.h"
@@ -34,11 +36,25 @@ TDownloadPlace PlaceFor(const std::string& reportFolder, const std::string& prog
   return place;
 }
 
+// Adds a failure for every ticked line of a list whose file is not among the fetched ones (a copy
+// is stored under the remote file's name).
+void NoteUnfetched(const std::string& list, const std::vector<std::string>& lines,
+                   const std::vector<std::string>& fetched, std::vector<std::string>& failures) {
+  for (const std::string& line : lines) {
+    if (line.empty() || line[0] != '1') continue;
+    const std::string name = "/" + RemoteFileName(line);
+    const bool found = std::any_of(fetched.begin(), fetched.end(), [&](const std::string& file) {
+      return name.size() > 1 && file.ends_with(name);
+    });
+    if (!found) failures.push_back("The " + list + " file \"" + line.substr(1) + "\" was not fetched.");
+  }
+}
+
 }  // namespace
 
-std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
-                                         const TRemoteLimits& limits, TNetObserver& observer) {
-  std::vector<std::string> fetched;
+TFetchedLogs FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
+                             const TRemoteLimits& limits, TNetObserver& observer) {
+  TFetchedLogs fetched;
   if (TrimBlanks(report.Domain).empty()) return fetched;
   if (report.TelnetOptions & kTelnetActive) RunReportScript(report, limits, observer);
 
@@ -46,14 +62,16 @@ std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const 
   const std::vector<std::string> ftpLines = ReadMemoLines(report.FTPFiles);
   if (HasTickedLine(ftpLines)) {
     const TFtpSource source{report.FTPSite, report.FTPUserName, report.FTPPassword, ftpLines, report.FTPDownload};
-    for (std::string& line : DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer))
-      fetched.push_back(std::move(line));
+    const std::vector<std::string> files = DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer);
+    NoteUnfetched("FTP", ftpLines, files, fetched.Failures);
+    fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
   }
   const std::vector<std::string> webLines = ReadMemoLines(report.WEBFiles);
   if (HasTickedLine(webLines)) {
     const TWebSource source{report.WEBUsername, report.WEBPassword, webLines, report.WEBDownload};
-    for (std::string& line : DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer))
-      fetched.push_back(std::move(line));
+    const std::vector<std::string> files = DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer);
+    NoteUnfetched("HTTP", webLines, files, fetched.Failures);
+    fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
   }
   return fetched;
 }

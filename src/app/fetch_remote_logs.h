@@ -15,13 +15,18 @@ struct TRemoteLimits {
   int TelnetIdleSeconds = 0;  // 0: the script may stay silent as long as a step lasts
 };
 
+struct TFetchedLogs {
+  std::vector<std::string> Files;     // file-list lines: "1" followed by the local path
+  std::vector<std::string> Failures;  // one text per ticked file that was not fetched
+};
+
 // Runs the telnet script when the report has a domain and "Telnet active" is set, then the FTP and
-// the HTTP download when their lists hold a ticked line. Returns the fetched files as file-list
-// lines ("1" followed by the local path), FTP files first. Blank download folders mean the folder
-// "downloads" in the program's folder; a remote file named like one of the program's own files is
-// refused.
-std::vector<std::string> FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
-                                         const TRemoteLimits& limits, TNetObserver& observer);
+// the HTTP download when their lists hold a ticked line. Returns the fetched files, FTP files
+// first, and the ticked files that were not (why is told by the observer's events). Blank
+// download folders mean the folder "downloads" in the program's folder; a remote file named like
+// one of the program's own files is refused.
+TFetchedLogs FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
+                             const TRemoteLimits& limits, TNetObserver& observer);
 
 // Why a remote path or address cannot be downloaded (no "/", no file name after the last one, or
 // the name of one of the program's own files); empty when it can.

@@ -39,8 +39,8 @@ std::vector<TFilterData> EnabledFilters(TDM1& store) {
   return filters;
 }
 
-std::vector<std::string> FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
-                                         const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds) {
+TFetchedLogs FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
+                             const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds) {
   if (report.Domain.empty()) return {};
   const TRemoteLimits limits{settings.Network, telnetIdleSeconds};
   return FetchRemoteLogs(report, programFolder, limits, remote);
@@ -60,10 +60,11 @@ std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report
   return analyzer;
 }
 
-TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines) {
+TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines,
+                                 std::vector<std::string>* notFound) {
   std::vector<std::string> lines = ReadMemoLines(report.LogFiles);
   lines.insert(lines.end(), fetchedLines.begin(), fetchedLines.end());
-  return BuildLogFileList(lines);
+  return BuildLogFileList(lines, notFound);
 }
 
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
@@ -72,10 +73,13 @@ TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::
   TOpenedReport opened;
   opened.Report = ReadReportToOpen(store, name);
   opened.Analyzer = MakeReportAnalyzer(opened.Report, EnabledFilters(store), settings, programFolder);
-  std::vector<std::string> fetched;
+  TFetchedLogs fetched;
   if (remote != nullptr) fetched = FetchReportLogs(opened.Report, programFolder, settings, *remote, telnetIdleSeconds);
-  opened.Files = ReportFileList(opened.Report, fetched);
+  opened.Failures = std::move(fetched.Failures);
+  std::vector<std::string> notFound;
+  opened.Files = ReportFileList(opened.Report, fetched.Files, &notFound);
   if (opened.Report.Domain.empty()) return opened;
+  for (const std::string& path : notFound) opened.Failures.push_back("No log file matches \"" + path + "\".");
   opened.LoadMs = LoadReportLogs(*opened.Analyzer, opened.Files, observer, stop);
   opened.Loaded = true;
   return opened;

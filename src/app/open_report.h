@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fetch_remote_logs.h"
 #include "base/filter_data.h"
 #include "core/analyze_log.h"
 #include "core/log_request.h"
@@ -29,17 +30,20 @@ TReportDefinition ReadReportToOpen(TDM1& store, const std::string& name);
 std::vector<TFilterData> EnabledFilters(TDM1& store);
 
 // Step 2: the report's telnet script and downloads, when it has a domain. Returns the fetched
-// files as file-list lines. telnetIdleSeconds > 0 ends a script whose server stays silent that long.
-std::vector<std::string> FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
-                                         const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds);
+// files as file-list lines and the ticked files that could not be fetched. telnetIdleSeconds > 0
+// ends a script whose server stays silent that long.
+TFetchedLogs FetchReportLogs(const TReportDefinition& report, const std::string& programFolder,
+                             const TMainSettings& settings, TNetObserver& remote, int telnetIdleSeconds);
 
 // The one analyzer set-up: a new analyzer over the program's folder with the report's domain,
 // default page, targets, period and filters and the settings' time zone and tracking choice.
 std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report, std::vector<TFilterData> filters,
                                                  const TMainSettings& settings, const std::string& programFolder);
 
-// The report's local file list plus the fetched lines.
-TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines);
+// The report's local file list plus the fetched lines; notFound (when given) receives each ticked
+// path that matches no file.
+TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines,
+                                 std::vector<std::string>* notFound = nullptr);
 
 // Step 3 is LoadReportLogs (core/report_logs.h) with the analyzer and a stop token of the caller.
 
@@ -49,6 +53,9 @@ struct TOpenedReport {
   std::unique_ptr<TLogAnalyzer> Analyzer;
   bool Loaded = false;  // a report without a domain is opened but not loaded
   long long LoadMs = 0;
+  // One text per ticked source that could not be read: a download that failed, a log file line
+  // that names no file. The rest is loaded all the same.
+  std::vector<std::string> Failures;
 };
 
 // Every step in turn. With a remote observer the report's telnet script and downloads run first.

@@ -16,10 +16,10 @@ std::string CredentialFilePath(const std::string& programFolder) {
   return std::string(userHome) + "/.config/tarnbeck/" + kCredentialFileName;
 }
 
-TProgramStore::TProgramStore(const std::string& programFolder)
-    : credentials_(CredentialFilePath(programFolder)), store_(programFolder, credentials_) {
+TProgramStore::TProgramStore(const std::string& programFolder, TStoreAccess access)
+    : credentials_(CredentialFilePath(programFolder), access), store_(programFolder, credentials_) {
   CreateDbTables(programFolder);
-  store_.Open();
+  store_.Open(access);
 }
 
 }  // namespace tarnbeck

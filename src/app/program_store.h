@@ -16,8 +16,9 @@ std::string CredentialFilePath(const std::string& programFolder);
 
 class TProgramStore {
  public:
-  // Creates the two tables when they are missing and opens them.
-  explicit TProgramStore(const std::string& programFolder);
+  // Creates the two tables when they are missing and opens them; ReadOnly opens them, and the
+  // password file, for reading only.
+  explicit TProgramStore(const std::string& programFolder, TStoreAccess access = TStoreAccess::ReadWrite);
 
   TDM1& Store() { return store_; }
 

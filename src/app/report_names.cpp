@@ -18,4 +18,14 @@ std::string CopyName(const std::string& name, const std::function<bool(const std
   return copy;
 }
 
+std::string CopyReport(TDM1& store) {
+  const TReportDefinition original = store.ReadReport();
+  std::string name;
+  store.InsertReport(original, [&](const TDM1::TNameTaken& taken) {
+    name = CopyName(original.Name, taken);
+    return name;
+  });
+  return name;
+}
+
 }  // namespace tarnbeck

@@ -14,10 +14,11 @@ constexpr int kTelnetIdleSeconds = 30;
 
 }  // namespace
 
-TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, std::stop_token stop) {
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access,
+                              std::stop_token stop) {
   TCommandReport report;
   report.Folder = ProgramFolder(context.ExecutablePath);
-  report.Program = std::make_unique<TProgramStore>(report.Folder);
+  report.Program = std::make_unique<TProgramStore>(report.Folder, access);
   report.Settings = ReadSettings(report.Folder);
   TTerminalProgress terminal;
   TLoadObserver silent;

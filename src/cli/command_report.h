@@ -19,7 +19,9 @@ struct TCommandReport {
   TOpenedReport Opened;
 };
 
-// stop: Ctrl-C of the command (see TInterruptStop), ending the load with the lines read so far.
-TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, std::stop_token stop = {});
+// access: whether the command writes the report back. stop: Ctrl-C of the command (see
+// TInterruptStop), ending the load with the lines read so far.
+TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access,
+                              std::stop_token stop = {});
 
 }  // namespace tarnbeck::cli

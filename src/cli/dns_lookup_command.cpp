@@ -29,7 +29,7 @@ int DnsLookupCommand(const TCommandContext& context, std::vector<std::string> ar
   }
   if (name.empty()) throw UsageError("dns-lookup needs a report name");
 
-  TCommandReport report = OpenForCommand(context, name);
+  TCommandReport report = OpenForCommand(context, name, TStoreAccess::ReadOnly);
   const bool terminal = isatty(STDERR_FILENO);
   TTerminalProgress progress;
   TResolveHostsCallbacks callbacks;

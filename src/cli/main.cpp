@@ -1,10 +1,13 @@
 // tarnbeck-cli: the engine for scripts, cron jobs and headless machines.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "base/error.h"
+#include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
@@ -50,6 +53,18 @@ const TCommand kCommands[] = {
      "catalog"},
 };
 
+// What did not reach standard output (a full disk, a closed pipe) makes the command fail.
+int WithOutputChecked(const char* command, int exitCode) {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::ferror(stdout) && std::cout.good()) return exitCode;
+  const std::string reason = error != 0 ? std::string(": ") + std::strerror(error) : "";
+  std::fprintf(stderr, "tarnbeck-cli %s: Cannot write to standard output%s\n", command, reason.c_str());
+  return 1;
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: tarnbeck-cli COMMAND [OPTIONS]\n\ncommands:\n");
   for (const TCommand& command : kCommands) std::fprintf(out, "  %s\n", command.Usage);
@@ -65,25 +80,26 @@ int main(int argc, char** argv) {
   const std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
-    return 0;
+    return WithOutputChecked("help", 0);
   }
   for (const TCommand& command : kCommands) {
     if (name != command.Name) continue;
     try {
-      return command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
+      const int exitCode = command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
+      return WithOutputChecked(command.Name, exitCode);
     } catch (const tarnbeck::TCancelled&) {
       std::fprintf(stderr, "tarnbeck-cli %s: interrupted\n", command.Name);
       return tarnbeck::cli::kExitInterrupted;
     } catch (const tarnbeck::cli::UsageError& error) {
-      std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name, error.what(),
-                   command.Usage);
+      std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name,
+                   tarnbeck::VisibleText(error.what()).c_str(), command.Usage);
       return 2;
     } catch (const std::exception& error) {
-      std::fprintf(stderr, "tarnbeck-cli %s: %s\n", command.Name, error.what());
+      std::fprintf(stderr, "tarnbeck-cli %s: %s\n", command.Name, tarnbeck::VisibleText(error.what()).c_str());
       return 1;
     }
   }
-  std::fprintf(stderr, "tarnbeck-cli: unknown command \"%s\"\n", name.c_str());
+  std::fprintf(stderr, "tarnbeck-cli: unknown command \"%s\"\n", tarnbeck::VisibleText(name).c_str());
   PrintUsage(stderr);
   return 2;
 }

@@ -1,5 +1,6 @@
 // The download and telnet events on stderr: status lines and messages as lines, the byte count
-// redrawn in place on a terminal, the telnet server's text as it comes.
+// redrawn in place on a terminal, the telnet server's text as it comes. Servers' texts reach the
+// terminal with their control bytes in visible form.
 #pragma once
 
 #include <unistd.h>
@@ -7,23 +8,25 @@
 #include <cstdio>
 #include <string>
 
+#include "base/visible_text.h"
 #include "net/net_observer.h"
 
 namespace tarnbeck::cli {
 
 class TNetStatusPrinter : public TNetObserver {
  public:
-  void Status(const std::string& text) override { Line(text); }
-  void Error(const std::string& message) override { Line(message); }
+  void Status(const std::string& text) override { Line(VisibleText(text)); }
+  void Error(const std::string& message) override { Line(VisibleText(message)); }
   void Bytes(const std::string& text) override {
     if (!terminal_ || text.empty()) return;
-    std::fprintf(stderr, "\r\033[K%s", text.c_str());
+    std::fprintf(stderr, "\r\033[K%s", VisibleText(text).c_str());
     std::fflush(stderr);
     drawn_ = true;
   }
   void Terminal(const std::string& text) override {
     EndBytes();
-    std::fwrite(text.data(), 1, text.size(), stderr);
+    const std::string shown = VisibleText(text, TLineBreaks::Kept);
+    std::fwrite(shown.data(), 1, shown.size(), stderr);
     std::fflush(stderr);
   }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/tracking_switch.h"
+#include "base/visible_text.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
 #include "cli/interrupt_stop.h"
@@ -31,11 +32,11 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   if (name.empty()) throw UsageError("open needs a report name");
 
   TInterruptStop interrupt;
-  TCommandReport command = OpenForCommand(context, name, interrupt.Token());
+  TCommandReport command = OpenForCommand(context, name, TStoreAccess::ReadOnly, interrupt.Token());
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   if (!opened.Loaded) {
-    std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n", opened.Report.Name.c_str());
+    std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n", VisibleText(opened.Report.Name).c_str());
     return 0;
   }
   TTrackingSwitch trackingSwitch(*opened.Analyzer);
@@ -49,7 +50,11 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   interrupt.NextStage();
   print.Stop = interrupt.Token();
   PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
-  return ReportInterruptedLoad(*opened.Analyzer);
+  // The reports cover what could be read; a source that could not be is still a failure.
+  for (const std::string& failure : opened.Failures) std::fprintf(stderr, "%s\n", VisibleText(failure).c_str());
+  const int interrupted = ReportInterruptedLoad(*opened.Analyzer);
+  if (interrupted != 0) return interrupted;
+  return opened.Failures.empty() ? 0 : 1;
 }
 
 }  // namespace tarnbeck::cli

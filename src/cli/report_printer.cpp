@@ -1,7 +1,6 @@
 #include "cli/report_printer.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
@@ -11,6 +10,8 @@
 #include "app/run_report.h"
 #include "base/error.h"
 #include "base/locale.h"
+#include "base/output_file.h"
+#include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
 #include "core/analyze_log.h"
@@ -56,7 +57,7 @@ std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C()
 std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
   std::string text = "Files:\n";
   for (const TLogFileData& file : files)
-    text += "  " + file.FileName + "  " + FormatName(file.FormatCode) + "  " +
+    text += "  " + VisibleText(file.FileName) + "  " + FormatName(file.FormatCode) + "  " +
             FormatByteSize(static_cast<double>(file.Size)) + "  " + TimeOrDash(file.FirstTime) + " .. " +
             TimeOrDash(file.LastTime) + "\n";
   text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
@@ -153,9 +154,9 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
     std::cout << out.str() << std::flush;
     return;
   }
-  std::ofstream file(options.OutputFile, std::ios::binary | std::ios::trunc);
-  if (!file || !(file << out.str()) || !file.flush())
-    throw TarnbeckError("Cannot write file \"" + options.OutputFile + "\".");
+  TOutputFile file(options.OutputFile);
+  file.Write(out.str());
+  file.Commit();
 }
 
 int CatalogCommand(std::vector<std::string> argList) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "base/error.h"
+#include "base/visible_text.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
 #include "cli/options.h"
@@ -18,9 +19,9 @@ namespace {
 
 // Two blanks per level, then the node's text and, for a counted page, its hit count.
 void PrintSiteTree(const TSiteNode& root) {
-  std::string text = root.Text + "\n";
+  std::string text = VisibleText(root.Text) + "\n";
   ForEachSiteNode(root, [&](const TSiteNode& node, int level) {
-    text.append(2 * static_cast<size_t>(level), ' ').append(node.Text);
+    text.append(2 * static_cast<size_t>(level), ' ').append(VisibleText(node.Text));
     if (!node.HitText.empty()) text.append("  ").append(Trim(node.HitText));
     text += '\n';
   });
@@ -30,7 +31,7 @@ void PrintSiteTree(const TSiteNode& root) {
 // A message box's line breaks on a terminal.
 void PrintInformation(std::string message) {
   std::replace(message.begin(), message.end(), '\r', '\n');
-  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fprintf(stderr, "%s\n", VisibleText(message, TLineBreaks::Kept).c_str());
 }
 
 }  // namespace
@@ -44,12 +45,12 @@ int SiteTreeCommand(const TCommandContext& context, std::vector<std::string> arg
   const std::string name = args.Take();
   if (!args.Done()) throw UsageError("sitetree " + action + " takes one report name");
 
-  TCommandReport command = OpenForCommand(context, name);
+  TCommandReport command = OpenForCommand(context, name, action == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   TProgramStore& program = *command.Program;
   if (!opened.Loaded) {
-    std::fprintf(stderr, "The report \"%s\" has no domain: it has no site tree.\n", opened.Report.Name.c_str());
+    std::fprintf(stderr, "The report \"%s\" has no domain: it has no site tree.\n", VisibleText(opened.Report.Name).c_str());
     return 0;
   }
 
@@ -66,7 +67,7 @@ int SiteTreeCommand(const TCommandContext& context, std::vector<std::string> arg
     report.SiteTree = storedTree;
     program.Store().WriteReport(report);
   } else if (storedTree.empty()) {
-    std::fprintf(stderr, "No site tree is stored; tarnbeck-cli sitetree build \"%s\" builds it.\n", name.c_str());
+    std::fprintf(stderr, "No site tree is stored; tarnbeck-cli sitetree build \"%s\" builds it.\n", VisibleText(name).c_str());
   }
 
   try {

@@ -11,6 +11,7 @@
 #include "app/report_summary.h"
 #include "base/error.h"
 #include "base/locale.h"
+#include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
 #include "cli/options.h"
@@ -65,15 +66,15 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
 
 void PrintFlaggedLines(const std::string& memo) {
   for (const TFlaggedEntry& entry : ReadFlaggedMemo(memo))
-    std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', entry.Text.c_str());
+    std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', VisibleText(entry.Text).c_str());
 }
 
 void ListReports(TDM1& store) {
   std::printf("%-30s  %-30s  %12s  %s\n", "Report Name", "Domain", "File size", "From - To Date");
   for (const TReportDefinition& report : store.ListReports()) {
     const TReportSummary summary = SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, Locale::System());
-    std::printf("%-30s  %-30s  %12s  %s\n", report.Name.c_str(), report.Domain.c_str(), summary.SizeText.c_str(),
-                summary.DateText.c_str());
+    std::printf("%-30s  %-30s  %12s  %s\n", VisibleText(report.Name).c_str(), VisibleText(report.Domain).c_str(),
+                summary.SizeText.c_str(), summary.DateText.c_str());
   }
 }
 
@@ -91,28 +92,29 @@ const char* PeriodText(const TReportDefinition& report, std::string& buffer) {
 void ShowReport(TDM1& store) {
   const TReportDefinition report = store.ReadReport();
   std::string period;
-  std::printf("Name: %s\nDomain: %s\nDefault page: %s\nPeriod: %s\n", report.Name.c_str(), report.Domain.c_str(),
-              report.DefaultPage.c_str(), PeriodText(report, period));
+  std::printf("Name: %s\nDomain: %s\nDefault page: %s\nPeriod: %s\n", VisibleText(report.Name).c_str(),
+              VisibleText(report.Domain).c_str(), VisibleText(report.DefaultPage).c_str(), PeriodText(report, period));
   std::printf("Log files:\n");
   PrintFlaggedLines(report.LogFiles);
   std::printf("Targets:\n");
-  for (const std::string& target : ReadMemoLines(report.Targets)) std::printf("  %s\n", target.c_str());
-  std::printf("FTP: %s user %s, password %s, download to %s\n", report.FTPSite.c_str(), report.FTPUserName.c_str(),
-              report.FTPPassword.empty() ? "not set" : "set", report.FTPDownload.c_str());
+  for (const std::string& target : ReadMemoLines(report.Targets)) std::printf("  %s\n", VisibleText(target).c_str());
+  std::printf("FTP: %s user %s, password %s, download to %s\n", VisibleText(report.FTPSite).c_str(),
+              VisibleText(report.FTPUserName).c_str(), report.FTPPassword.empty() ? "not set" : "set",
+              VisibleText(report.FTPDownload).c_str());
   PrintFlaggedLines(report.FTPFiles);
-  std::printf("HTTP: user %s, password %s, download to %s\n", report.WEBUsername.c_str(),
-              report.WEBPassword.empty() ? "not set" : "set", report.WEBDownload.c_str());
+  std::printf("HTTP: user %s, password %s, download to %s\n", VisibleText(report.WEBUsername).c_str(),
+              report.WEBPassword.empty() ? "not set" : "set", VisibleText(report.WEBDownload).c_str());
   PrintFlaggedLines(report.WEBFiles);
   // Commands are not shown: a script often answers a password prompt.
   std::printf("Telnet: %s, %s\n", report.TelnetOptions & kTelnetActive ? "active" : "not active",
               report.TelnetOptions & kTelnetAutoClose ? "auto close" : "stays open");
   for (const TTelnetCommand& command : ReadTelnetMemo(report.TelnetCommands))
-    std::printf("  prompt \"%s\"\n", command.Prompt.c_str());
+    std::printf("  prompt \"%s\"\n", VisibleText(command.Prompt).c_str());
   std::printf("Filters:\n");
   int position = 1;
   for (const TFilterRow& row : store.ReportFilters())
     std::printf("  %d [%c] %s %s\n", position++, row.Enabled ? 'x' : ' ', row.Filter.Exclude ? "exclude" : "include",
-                FilterSummary(row.Filter).c_str());
+                VisibleText(FilterSummary(row.Filter)).c_str());
 }
 
 // The report's filter at a 1-based position of its list; the store's filter cursor is left on it.
@@ -136,7 +138,7 @@ int ReportsCommand(const TCommandContext& context, std::vector<std::string> argL
   if (args.Done()) throw UsageError("reports needs list, show, add, edit, copy or delete");
   const std::string verb = args.Take();
   const std::string folder = ProgramFolder(context.ExecutablePath);
-  TProgramStore program(folder);
+  TProgramStore program(folder, verb == "list" || verb == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   if (verb == "list") {
     if (!args.Done()) throw UsageError("reports list takes no arguments");
@@ -161,10 +163,7 @@ int ReportsCommand(const TCommandContext& context, std::vector<std::string> argL
     store.WriteReport(report);
   } else if (verb == "copy") {
     FindOrFail(store, name);
-    TReportDefinition copy = store.ReadReport();
-    copy.Name = CopyName(copy.Name, [&](const std::string& candidate) { return store.FindReport(candidate); });
-    store.InsertReport(copy);
-    std::printf("%s\n", copy.Name.c_str());
+    std::printf("%s\n", VisibleText(CopyReport(store)).c_str());
   } else if (verb == "delete") {
     FindOrFail(store, name);
     store.DeleteReport();
@@ -179,14 +178,15 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> argL
   if (args.Done()) throw UsageError("filters needs list, add, edit, remove, enable or disable");
   const std::string verb = args.Take();
   if (args.Done()) throw UsageError("filters " + verb + " needs a report name");
-  TProgramStore program(ProgramFolder(context.ExecutablePath));
+  TProgramStore program(ProgramFolder(context.ExecutablePath),
+                        verb == "list" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   FindOrFail(store, Trimmed(args.Take()));
   if (verb == "list") {
     int position = 1;
     for (const TFilterRow& row : store.ReportFilters())
       std::printf("%d [%c] %s %s\n", position++, row.Enabled ? 'x' : ' ', row.Filter.Exclude ? "exclude" : "include",
-                  FilterSummary(row.Filter).c_str());
+                  VisibleText(FilterSummary(row.Filter)).c_str());
     return 0;
   }
   if (verb == "add") {

@@ -7,6 +7,7 @@
 #include "app/program_store.h"
 #include "app/tracking_switch.h"
 #include "base/error.h"
+#include "base/visible_text.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
 #include "cli/options.h"
@@ -23,13 +24,13 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
   if (args.Done()) throw UsageError("track " + verb + " needs a report name");
   const std::string name = args.Take();
   const std::string folder = ProgramFolder(context.ExecutablePath);
-  TProgramStore program(folder);
+  TProgramStore program(folder, verb == "list" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   if (!store.FindReport(name)) throw TarnbeckError("No report named \"" + name + "\".");
 
   if (verb == "list") {
     if (!args.Done()) throw UsageError("track list takes only the report name");
-    const TCommandReport command = OpenForCommand(context, name);
+    const TCommandReport command = OpenForCommand(context, name, TStoreAccess::ReadOnly);
     const TOpenedReport& opened = command.Opened;
     std::vector<TFlaggedEntry> sites = ReadFlaggedMemo(opened.Report.Track);
     TTrackDataArray counts;
@@ -37,7 +38,7 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
     CountTrackHits(*opened.Analyzer, counts);
     for (size_t i = 0; i < sites.size(); ++i) {
       const std::string count = counts[i].Count > 0 ? std::to_string(counts[i].Count) : "";
-      std::printf("[%c] %-40s %s\n", sites[i].Active ? 'x' : ' ', sites[i].Text.c_str(), count.c_str());
+      std::printf("[%c] %-40s %s\n", sites[i].Active ? 'x' : ' ', VisibleText(sites[i].Text).c_str(), count.c_str());
     }
     return 0;
   }

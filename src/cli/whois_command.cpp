@@ -5,6 +5,7 @@
 #include "app/program_folder.h"
 #include "app/whois_lookup.h"
 #include "app/whois_servers.h"
+#include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/options.h"
 #include "core/classification_tables.h"
@@ -35,9 +36,9 @@ int WhoIsCommand(const TCommandContext& context, std::vector<std::string> argLis
   TWhoIsServerTable servers;
   servers.Read(folder + kTopDomainFile);
   const TWhoIsRequest request = PrepareWhoIs(servers, *address);
-  std::fprintf(stderr, "Asking %s about %s\n", request.Server.c_str(), request.Query.c_str());
+  std::fprintf(stderr, "Asking %s about %s\n", VisibleText(request.Server).c_str(), VisibleText(request.Query).c_str());
   for (const std::string& line : WhoIsAnswerLines(WhoIsQuery(request.Server, request.Query, options)))
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", VisibleText(line).c_str());
   return 0;
 }
 

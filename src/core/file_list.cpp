@@ -114,11 +114,12 @@ void ExamineLogFile(TLogFileData& file) {
   file.LastTime = NcsaLineTime(lastLine);
 }
 
-TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines) {
+TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines, std::vector<std::string>* notFound) {
   TLogFileDataParam files;
   for (const std::string& line : fileLines) {
     if (line.empty() || line[0] != '1') continue;
     const std::string pattern = line.substr(1, kMaxPathLength);
+    const size_t filesBefore = files.size();
     glob_t found{};
     if (glob(pattern.c_str(), GLOB_NOESCAPE, nullptr, &found) == 0) {
       for (size_t i = 0; i < found.gl_pathc; ++i) {
@@ -133,6 +134,7 @@ TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines) {
       }
     }
     globfree(&found);
+    if (notFound != nullptr && files.size() == filesBefore) notFound->push_back(pattern);
   }
   return files;
 }

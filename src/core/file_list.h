@@ -9,8 +9,11 @@
 
 namespace tarnbeck {
 
-// Lines beginning with "1" are active; the rest of the line is a path that may hold wildcards.
-TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines);
+// Lines beginning with "1" are active; the rest of the line is a path that may hold wildcards. An
+// active line that names no regular file is passed over; with notFound given, its path is added
+// there.
+TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines,
+                                   std::vector<std::string>* notFound = nullptr);
 // Fills the format code and the first and last times of a plain (not compressed) log file.
 void ExamineLogFile(TLogFileData& file);
 

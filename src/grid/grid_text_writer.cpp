@@ -3,7 +3,11 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 #include <vector>
+
+#include "base/utf8.h"
+#include "base/visible_text.h"
 
 namespace tarnbeck {
 namespace {
@@ -24,38 +28,7 @@ size_t DisplayWidth(const std::string& text) {
   return width;
 }
 
-bool ValidUtf8(const std::string& text) {
-  for (size_t i = 0; i < text.size();) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    size_t extra = 0;
-    unsigned char low = 0x80;  // the allowed range of the second byte
-    unsigned char high = 0xBF;
-    if (c < 0x80) {
-      extra = 0;
-    } else if (c >= 0xC2 && c <= 0xDF) {
-      extra = 1;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      extra = 2;
-      if (c == 0xE0) low = 0xA0;   // no overlong forms
-      if (c == 0xED) high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      extra = 3;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-      return false;
-    }
-    if (text.size() - i - 1 < extra) return false;
-    for (size_t k = 1; k <= extra; ++k) {
-      const unsigned char next = static_cast<unsigned char>(text[i + k]);
-      if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-    }
-    i += extra + 1;
-  }
-  return true;
-}
-
-std::string CsvField(const std::string& text) {
+std::string CsvQuoted(const std::string& text) {
   if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
   std::string out = "\"";
   for (const char c : text) {
@@ -63,6 +36,31 @@ std::string CsvField(const std::string& text) {
     out += c;
   }
   return out + "\"";
+}
+
+// A spreadsheet takes a field that starts with one of these for a formula. One character alone
+// (the logs' "-" for a field without a value) is none.
+bool StartsAsFormula(std::string_view text) {
+  return text.size() > 1 && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+}
+
+// A field of the file: control bytes in visible form (line breaks stay, quoted) and, for texts, a
+// leading apostrophe before a formula start, which the spreadsheet shows as text. Numbers are
+// left alone, so that a negative number stays a number.
+std::string CsvField(const std::string& text, bool isText) {
+  std::string field = VisibleText(text, TLineBreaks::Kept);
+  if (isText && StartsAsFormula(field)) field.insert(0, 1, '\'');
+  return CsvQuoted(field);
+}
+
+// The code point of a C1 control (U+0080 to U+009F, which a terminal would obey) at bytes[i],
+// written as a UTF-8 pair or as a Latin-1 byte; 0 when there is none.
+unsigned char C1Control(const std::string& bytes, size_t i, bool utf8) {
+  const unsigned char c = static_cast<unsigned char>(bytes[i]);
+  if (!utf8) return c >= 0x80 && c < 0xA0 ? c : 0;
+  if (c != 0xC2 || i + 1 == bytes.size()) return 0;
+  const unsigned char next = static_cast<unsigned char>(bytes[i + 1]);
+  return next < 0xA0 ? next : 0;
 }
 
 std::string JsonNumber(double value) {
@@ -91,17 +89,20 @@ std::string JsonValue(const TVrRow& row, int c) {
 }  // namespace
 
 std::string JsonString(const std::string& bytes) {
-  const bool utf8 = ValidUtf8(bytes);
+  const bool utf8 = IsValidUtf8(bytes);
   std::string out = "\"";
-  for (const char ch : bytes) {
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char ch = bytes[i];
     const unsigned char c = static_cast<unsigned char>(ch);
+    const unsigned char c1 = C1Control(bytes, i, utf8);
     if (c == '"' || c == '\\') {
       out += '\\';
       out += ch;
-    } else if (c < 0x20) {
+    } else if (c < 0x20 || c == 0x7F || c1 != 0) {
       char escape[8];
-      std::snprintf(escape, sizeof escape, "\\u%04x", c);
+      std::snprintf(escape, sizeof escape, "\\u%04x", c1 != 0 ? c1 : c);
       out += escape;
+      if (utf8 && c1 != 0) ++i;
     } else if (c >= 0x80 && !utf8) {
       out += static_cast<char>(0xC0 | c >> 6);
       out += static_cast<char>(0x80 | (c & 0x3F));
@@ -116,12 +117,12 @@ void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& c
   const int columns = grid.Columns().Count();
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> header;
-  for (int c = 0; c < columns; ++c) header.push_back(grid.Columns().Items(c).Caption);
+  for (int c = 0; c < columns; ++c) header.push_back(VisibleText(grid.Columns().Items(c).Caption));
   lines.push_back(header);
   ForEachRow(grid, [&](const TVrRow& row) {
     std::vector<std::string> cells;
     for (int c = 0; c < columns; ++c) {
-      std::string text = c < row.CellCount() ? row.GetText(c) : "";
+      std::string text = c < row.CellCount() ? VisibleText(row.GetText(c)) : "";
       if (c == 0) text = std::string(row.Heading != 0 ? "* " : "  ") + std::string(2 * row.Level(), ' ') + text;
       cells.push_back(std::move(text));
     }
@@ -132,7 +133,7 @@ void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& c
   std::vector<size_t> widths(static_cast<size_t>(columns), 0);
   for (const auto& cells : lines)
     for (size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
-  out << captionLine << '\n';
+  out << VisibleText(captionLine) << '\n';
   for (size_t line = 0; line < lines.size(); ++line) {
     std::string text;
     for (size_t c = 0; c < lines[line].size(); ++c) {
@@ -154,10 +155,13 @@ void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& c
 
 void WriteCsv(std::ostream& out, const TVrTree& grid) {
   const int columns = grid.Columns().Count();
-  for (int c = 0; c < columns; ++c) out << (c > 0 ? "," : "") << CsvField(grid.Columns().Items(c).Caption);
+  for (int c = 0; c < columns; ++c) out << (c > 0 ? "," : "") << CsvField(grid.Columns().Items(c).Caption, true);
   out << "\r\n";
   ForEachRow(grid, [&](const TVrRow& row) {
-    for (int c = 0; c < columns; ++c) out << (c > 0 ? "," : "") << CsvField(c < row.CellCount() ? row.GetText(c) : "");
+    for (int c = 0; c < columns; ++c) {
+      const bool isText = c < row.CellCount() && (row.GetKind(c) == kVrText || row.GetKind(c) == kVrMarkup);
+      out << (c > 0 ? "," : "") << CsvField(c < row.CellCount() ? row.GetText(c) : "", isText);
+    }
     out << "\r\n";
   });
 }

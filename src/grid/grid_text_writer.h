@@ -15,12 +15,17 @@ struct TReportInfo {
   int Code = 0;
 };
 
-// The caption line, the column captions and the rows; heading rows start with "* ".
+// The caption line, the column captions and the rows; heading rows start with "* ". Control bytes
+// of the texts are shown in visible form (visible_text.h).
 void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& captionLine);
+// Control bytes in visible form but line breaks, which stay inside quotes; a text cell or caption
+// of two or more characters that starts with "=", "+", "-", "@", tab or CR gets a leading
+// apostrophe, so that a spreadsheet never runs it as a formula.
 void WriteCsv(std::ostream& out, const TVrTree& grid);
 // One JSON object: action, caption, code, columns, rows with their cells' kinds, values and texts.
 void WriteJson(std::ostream& out, const TVrTree& grid, const TReportInfo& info);
 // A JSON string literal of bytes: UTF-8 when the bytes are valid UTF-8, otherwise read as Latin-1.
+// Control characters (C0, DEL, C1) are written as \u escapes.
 std::string JsonString(const std::string& bytes);
 
 }  // namespace tarnbeck

@@ -1,5 +1,7 @@
 #include "grid/html_writer.h"
 
+#include "base/visible_text.h"
+
 namespace tarnbeck {
 namespace {
 
@@ -14,6 +16,8 @@ void Line(std::string& html, const Parts&... parts) {
   html += "\r\n";
 }
 
+// Markup characters become entities; a NUL, which cuts the document short for many readers,
+// becomes visible.
 void AppendEscaped(std::string& out, std::string_view text) {
   size_t plain = 0;  // start of the characters not yet appended
   for (size_t i = 0; i < text.size(); ++i) {
@@ -24,10 +28,14 @@ void AppendEscaped(std::string& out, std::string_view text) {
       case '>': entity = "&gt;"; break;
       case '"': entity = "&quot;"; break;
       case '\'': entity = "&#39;"; break;
+      case '\0': entity = nullptr; break;
       default: continue;
     }
     out.append(text.substr(plain, i - plain));
-    out += entity;
+    if (entity != nullptr)
+      out += entity;
+    else
+      AppendVisibleByte(out, 0);
     plain = i + 1;
   }
   out.append(text.substr(plain));

@@ -13,7 +13,8 @@
 
 namespace tarnbeck {
 
-// The five characters that could open or end markup (& < > " ') as entities.
+// The five characters that could open or end markup (& < > " ') as entities, and NUL in its
+// visible form ("\x00").
 std::string HtmlEscape(std::string_view text);
 
 // Appends one report's table: the caption line over all columns, the column

@@ -24,9 +24,7 @@ void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int
   switch (mode) {
     case kExportView: return;
     case kExportHtml:
-      partialPath_ = path + ".partial";
-      file_.reset(std::fopen(partialPath_.c_str(), "wb"));
-      if (!file_) FileError("create", path);
+      htmlFile_.emplace(path);
       path_ = path;
       AppendHtmlFileStart(htmlText_);
       break;
@@ -78,9 +76,7 @@ void TReportDocument::EndExport() {
   if (mode_ == kExportHtml) {
     AppendHtmlFileEnd(htmlText_, creditAddress_);
     WriteHtml(htmlText_);
-    if (std::fclose(file_.release()) != 0) FileError("write", path_);
-    if (std::rename(partialPath_.c_str(), path_.c_str()) != 0) FileError("replace", path_);
-    partialPath_.clear();
+    htmlFile_->Commit();
   } else if (mode_ == kExportRtf) {
     WriteFile(kRtfClosing);
     if (std::fclose(file_.release()) != 0) FileError("write", path_);
@@ -91,8 +87,7 @@ void TReportDocument::EndExport() {
 
 void TReportDocument::AbortExport() {
   file_.reset();
-  if (!partialPath_.empty()) std::remove(partialPath_.c_str());
-  partialPath_.clear();
+  htmlFile_.reset();
   workbook_.reset();  // closes what was written
   htmlText_.clear();
   path_.clear();
@@ -105,7 +100,7 @@ void TReportDocument::WriteFile(std::string_view bytes) {
 }
 
 void TReportDocument::WriteHtml(std::string& html) {
-  WriteFile(html);
+  htmlFile_->Write(html);
   html.clear();
 }
 

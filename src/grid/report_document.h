@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/file_handle.h"
+#include "base/output_file.h"
 #include "base/locale.h"
 #include "grid/vr_tree.h"
 #include "grid/xls_write.h"
@@ -20,7 +22,7 @@ namespace tarnbeck {
 // The current output target of WriteReport.
 enum TExportMode : uint8_t {
   kExportView = 0,   // the HTML view, between exports
-  kExportHtml = 1,   // one HTML file, written as the export goes beside its place, moved there by EndExport
+  kExportHtml = 1,   // one HTML file, written as the export goes (output_file.h), put in place by EndExport
   kExportRtf = 2,    // one RTF file, written as the export goes
   kExportExcel = 3,  // one Excel workbook (TXLSWrite, xls_write.h)
 };
@@ -38,8 +40,8 @@ class TReportDocument {
 
   TExportMode ExportMode() const { return mode_; }
 
-  // Opens the document of mode: the HTML file (a new file beside path, so that
-  // path keeps what it holds until the export ends well) or the RTF file (created
+  // Opens the document of mode: the HTML file (a TOutputFile, so that a regular
+  // file keeps what it holds until the export ends well) or the RTF file (created
   // or overwritten, then its prologue). kExportView ends an export as
   // AbortExport.
   // reportCount and locale matter for the Excel workbook (its sheets, its date forms).
@@ -52,8 +54,8 @@ class TReportDocument {
   // the RTF closing and closes the file. The mode is back to kExportView afterwards, also when that
   // fails.
   void EndExport();
-  // Leaves a failed export: the HTML file is removed (its path keeps what it
-  // held), an RTF file keeps what it holds.
+  // Leaves a failed export: the HTML file is removed (a regular file at its path
+  // keeps what it held), an RTF file keeps what it holds.
   void AbortExport();
 
   // The HTML view's document of the last report written outside an export.
@@ -73,9 +75,9 @@ class TReportDocument {
   TExportMode mode_ = kExportView;
   std::string path_;
   std::string viewHtml_;
-  std::string htmlText_;     // one report's HTML before it goes to the file
-  std::string partialPath_;  // the HTML file while the export runs
-  TFileHandle file_;  // the HTML or RTF file
+  std::string htmlText_;  // one report's HTML before it goes to the file
+  std::optional<TOutputFile> htmlFile_;
+  TFileHandle file_;  // the RTF file
   std::unique_ptr<TXLSWrite> workbook_;
   int reportsWritten_ = 0;
 };

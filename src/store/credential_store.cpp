@@ -102,12 +102,15 @@ void Save(const std::string& path, const std::vector<TEntry>& entries) {
 
 }  // namespace
 
-TFileCredentialStore::TFileCredentialStore(std::string path) : path_(std::move(path)) {
+TFileCredentialStore::TFileCredentialStore(std::string path, TStoreAccess access)
+    : path_(std::move(path)), access_(access) {
+  const bool writable = access_ == TStoreAccess::ReadWrite;
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
-  if (!folder.empty())
+  if (writable && !folder.empty())
     if (const std::error_code error = CreatePrivateFolder(folder)) FailOpen(path_, error.message());
   // One descriptor for create, check and narrowing, so the file checked is the file changed.
-  const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  const int fd = open(path_.c_str(), (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
+  if (fd < 0 && !writable && errno == ENOENT) return;
   if (fd < 0) FailOpen(path_, std::strerror(errno));
   struct stat status {};
   std::string problem;
@@ -117,13 +120,18 @@ TFileCredentialStore::TFileCredentialStore(std::string path) : path_(std::move(p
     problem = "not a regular file";
   else if (status.st_uid != geteuid())
     problem = "owned by another user";
-  else if ((status.st_mode & 0777) != kOwnerOnly && fchmod(fd, kOwnerOnly) != 0)
+  else if (writable && (status.st_mode & 0777) != kOwnerOnly && fchmod(fd, kOwnerOnly) != 0)
     problem = std::strerror(errno);
   close(fd);
   if (!problem.empty()) FailOpen(path_, problem);
 }
 
+void TFileCredentialStore::RequireWritable() const {
+  if (access_ == TStoreAccess::ReadOnly) throw TarnbeckError("The password file \"" + path_ + "\" is open for reading only.");
+}
+
 void TFileCredentialStore::Set(int64_t reportId, TCredentialKind kind, const std::string& password) {
+  RequireWritable();
   std::vector<TEntry> entries = Load(path_);
   const std::string kindName = KindName(kind);
   const auto same = [&](const TEntry& e) { return e.ReportId == reportId && e.Kind == kindName; };
@@ -148,6 +156,7 @@ std::string TFileCredentialStore::Get(int64_t reportId, TCredentialKind kind) co
 }
 
 void TFileCredentialStore::Remove(int64_t reportId) {
+  RequireWritable();
   std::vector<TEntry> entries = Load(path_);
   if (std::erase_if(entries, [&](const TEntry& e) { return e.ReportId == reportId; }) > 0) Save(path_, entries);
 }

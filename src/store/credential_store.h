@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "store/store_access.h"
+
 namespace tarnbeck {
 
 // Telnet: the script's password answers in script order, one per line.
@@ -29,14 +31,19 @@ class TFileCredentialStore : public TCredentialStore {
  public:
   // Creates the file (and its folder, mode 0700) when missing and narrows a wider mode of an
   // existing file to 0600. Throws TarnbeckError when the path is not a regular file of ours.
-  explicit TFileCredentialStore(std::string path);
+  // ReadOnly creates and changes nothing (a missing file holds no password), and Set and Remove
+  // then throw.
+  explicit TFileCredentialStore(std::string path, TStoreAccess access = TStoreAccess::ReadWrite);
 
   void Set(int64_t reportId, TCredentialKind kind, const std::string& password) override;
   std::string Get(int64_t reportId, TCredentialKind kind) const override;
   void Remove(int64_t reportId) override;
 
  private:
+  void RequireWritable() const;
+
   std::string path_;
+  TStoreAccess access_;
 };
 
 }  // namespace tarnbeck

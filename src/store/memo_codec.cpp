@@ -3,25 +3,14 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/utf8.h"
+
 namespace tarnbeck {
 namespace {
 
 constexpr std::string_view kTelnetSeparator = "\",\"";
 
 bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-bool IsValidUtf8(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || i + length > text.size()) return false;
-    for (size_t k = 1; k < length; ++k)
-      if (!IsContinuation(static_cast<unsigned char>(text[i + k]))) return false;
-    i += length;
-  }
-  return true;
-}
 
 }  // namespace
 

@@ -32,7 +32,7 @@ struct TReportColumn {
 
 using R = TReportDefinition;
 const TReportColumn kReportColumns[] = {
-    {"Name", TKind::Text, 30, &R::Name},
+    {"Name", TKind::Text, kMaxReportNameLength, &R::Name},
     {"Domain", TKind::Text, 64, &R::Domain},
     {"SiteTree", TKind::Memo, 0, &R::SiteTree},
     {"LogFiles", TKind::Memo, 0, &R::LogFiles},
@@ -204,6 +204,15 @@ std::string CreateReportsSql() {
   return "CREATE TABLE reports (" + columns + ");\nCREATE UNIQUE INDEX reports_name ON reports (Name);";
 }
 
+// What to do about a store file that cannot be used; both files go together, as filter rows
+// belong to report IDs.
+[[noreturn]] void FailOpen(const std::filesystem::path& path, const std::string& problem) {
+  const std::string folder = path.parent_path().string();
+  throw TarnbeckError("Error opening database \"" + path.string() + "\": " + problem +
+                      ". Restore it from a backup, or move " + kReportsFileName + " and " + kFiltersFileName +
+                      " out of \"" + folder + "\" to start again with an empty store (every report and filter is then lost).");
+}
+
 // Creates a database file holding one table, readable by its owner only (SQLite gives its journal
 // the same mode); a failure leaves no file behind.
 void CreateTableFile(const std::filesystem::path& path, const std::string& schema) {
@@ -214,13 +223,13 @@ void CreateTableFile(const std::filesystem::path& path, const std::string& schem
   if (fd < 0) throw TarnbeckError("Cannot create \"" + path.string() + "\": " + std::strerror(errno));
   close(fd);
   try {
-    TSqliteDb db(path.string(), true);
+    TSqliteDb db(path.string(), TSqliteOpen::Create);
     TSqliteTransaction transaction(db);
     db.Execute(schema);
     transaction.Commit();
-  } catch (const TarnbeckError&) {
+  } catch (const TSqliteError& failure) {
     std::filesystem::remove(path, error);
-    throw;
+    throw TarnbeckError("Cannot create the report store file \"" + path.string() + "\": " + failure.Reason());
   }
 }
 
@@ -236,6 +245,9 @@ void RemoveTableFiles(const std::filesystem::path& path) {
 
 void CheckName(const TReportDefinition& report) {
   if (report.Name.empty()) throw TarnbeckError("A report needs a name.");
+  if (report.Name.size() > kMaxReportNameLength)
+    throw TarnbeckError("The report name \"" + report.Name + "\" is too long: a name has at most " +
+                        std::to_string(kMaxReportNameLength) + " bytes (a letter beyond ASCII takes two or more).");
 }
 
 // Runs a statement that writes a report row, telling a duplicate name apart from other failures.
@@ -244,7 +256,7 @@ void RunReportWrite(TSqliteStatement& statement, const TReportDefinition& report
     statement.Run();
   } catch (const TSqliteError& error) {
     if (error.Code() != SQLITE_CONSTRAINT_UNIQUE) throw;
-    throw TarnbeckError("A report named \"" + CutText(report.Name, kReportColumns[0].Width) + "\" already exists.");
+    throw TarnbeckError("A report named \"" + report.Name + "\" already exists.");
   }
 }
 
@@ -259,25 +271,33 @@ TDM1::TDM1(std::string folder, TCredentialStore& credentials) : folder_(std::mov
 
 TDM1::~TDM1() = default;
 
-void TDM1::Open() {
+void TDM1::Open(TStoreAccess access) {
   db_.reset();
   MoveToReport(0);
   const std::filesystem::path reports = std::filesystem::path(folder_) / kReportsFileName;
   const std::filesystem::path filters = std::filesystem::path(folder_) / kFiltersFileName;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(reports, error) || !std::filesystem::is_regular_file(filters, error))
-    throw TarnbeckError("Error opening database");
+  for (const std::filesystem::path& path : {reports, filters}) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) FailOpen(path, "the file is missing");
+  }
+  std::unique_ptr<TSqliteDb> db;
+  // Preparing reads a file's schema: a file that is no database, or lacks a table or column, fails
+  // there.
   try {
-    auto db = std::make_unique<TSqliteDb>(reports.string(), false);
+    db = std::make_unique<TSqliteDb>(reports.string(),
+                                     access == TStoreAccess::ReadOnly ? TSqliteOpen::ReadOnly : TSqliteOpen::ReadWrite);
+    db->Prepare(SelectReportSql() + " LIMIT 0");
+  } catch (const TSqliteError& error) {
+    FailOpen(reports, error.Reason());
+  }
+  try {
     // One connection over both files makes a change to both one transaction.
     db->Prepare("ATTACH DATABASE ?1 AS filterdb").BindText(1, filters.string()).Run();
-    // Preparing reads both schemas: a file that is no database, or lacks a table or column, fails here.
-    db->Prepare(SelectReportSql() + " LIMIT 0");
     db->Prepare(std::string(kSelectFilterSql) + " LIMIT 0");
-    db_ = std::move(db);
-  } catch (const TarnbeckError&) {
-    throw TarnbeckError("Error opening database");
+  } catch (const TSqliteError& error) {
+    FailOpen(filters, error.Reason());
   }
+  db_ = std::move(db);
 }
 
 TSqliteDb& TDM1::Db() const {
@@ -371,8 +391,17 @@ void TDM1::WriteReport(const TReportDefinition& report) {
 }
 
 int32_t TDM1::InsertReport(const TReportDefinition& report) {
-  CheckName(report);
+  return InsertReport(report, [&](const TNameTaken&) { return report.Name; });
+}
+
+int32_t TDM1::InsertReport(TReportDefinition report, const TNameChooser& chooseName) {
   TSqliteTransaction transaction(Db());
+  TSqliteStatement find = Db().Prepare("SELECT 1 FROM reports WHERE Name = ?1");
+  report.Name = chooseName([&find](const std::string& name) {
+    find.Reset();
+    return find.BindText(1, name).Step();
+  });
+  CheckName(report);
   TSqliteStatement insert = Db().Prepare(InsertReportSql());
   BindReport(insert, report);
   RunReportWrite(insert, report);

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/date_time.h"
 #include "base/filter_data.h"
+#include "store/store_access.h"
 
 namespace tarnbeck {
 
@@ -19,11 +21,13 @@ class TSqliteDb;
 
 constexpr const char* kReportsFileName = "reports.dat";
 constexpr const char* kFiltersFileName = "filters.dat";
+// A longer name is refused rather than cut, so that a report is always found by the name given.
+constexpr size_t kMaxReportNameLength = 30;
 
-// One row of the reports table. Texts longer than their column's width are cut when written; the
-// memo columns hold lines as encoded by memo_codec.h.
+// One row of the reports table. Texts longer than their column's width are cut when written, but
+// for the name; the memo columns hold lines as encoded by memo_codec.h.
 struct TReportDefinition {
-  std::string Name;  // width 30, required, unique
+  std::string Name;  // at most kMaxReportNameLength bytes, required, unique
   std::string Domain;
   std::string SiteTree;
   std::string LogFiles;
@@ -57,7 +61,7 @@ struct TFilterRow {
 };
 
 // Creates, in the folder, each of the two tables that does not exist yet; existing ones are left as
-// they are. Throws TarnbeckError.
+// they are. Throws TarnbeckError naming the file that cannot be created.
 void CreateDbTables(const std::string& folder);
 
 class TDM1 {
@@ -68,9 +72,10 @@ class TDM1 {
   TDM1(const TDM1&) = delete;
   TDM1& operator=(const TDM1&) = delete;
 
-  // Opens both tables; throws TarnbeckError "Error opening database" when either is missing or
-  // unreadable, leaving the store closed.
-  void Open();
+  // Opens both tables (ReadOnly: for reading only); throws TarnbeckError "Error opening
+  // database", naming the file that is missing or unreadable and the way out, leaving the store
+  // closed.
+  void Open(TStoreAccess access = TStoreAccess::ReadWrite);
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& Folder() const { return folder_; }
   // Deletes both tables with every report, filter and stored password, creates them empty and
@@ -87,8 +92,14 @@ class TDM1 {
   TReportDefinition ReadReport() const;
   // Stores every column of the record but ID into the current report.
   void WriteReport(const TReportDefinition& report);
-  // Adds a report, which becomes the current one; returns its ID.
+  // Adds a report, which becomes the current one; returns its ID. Throws TarnbeckError for a name
+  // that is empty, too long or taken.
   int32_t InsertReport(const TReportDefinition& report);
+  // The same under the name chooseName gives. It is asked inside the insert's transaction, with a
+  // test for names already taken, so that two programs adding at once cannot choose one name.
+  using TNameTaken = std::function<bool(const std::string& name)>;
+  using TNameChooser = std::function<std::string(const TNameTaken& taken)>;
+  int32_t InsertReport(TReportDefinition report, const TNameChooser& chooseName);
   // Deletes the current report with its filters and passwords; the cursor moves to the next report
   // in Name order, else the previous one, else none.
   void DeleteReport();

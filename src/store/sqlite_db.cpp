@@ -7,7 +7,7 @@ namespace {
 
 [[noreturn]] void Fail(sqlite3* db, int code) {
   const char* detail = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-  throw TSqliteError(std::string("Database error: ") + detail, db != nullptr ? sqlite3_extended_errcode(db) : code);
+  throw TSqliteError(detail, db != nullptr ? sqlite3_extended_errcode(db) : code);
 }
 
 void Check(sqlite3* db, int code) {
@@ -70,9 +70,11 @@ std::string TSqliteStatement::Text(int column) const {
 
 void TSqliteDb::TCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
 
-TSqliteDb::TSqliteDb(const std::string& path, bool create) {
+TSqliteDb::TSqliteDb(const std::string& path, TSqliteOpen mode) {
   sqlite3* db = nullptr;
-  const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+  const int flags = mode == TSqliteOpen::ReadOnly ? SQLITE_OPEN_READONLY
+                    : mode == TSqliteOpen::Create ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE
+                                                  : SQLITE_OPEN_READWRITE;
   const int code = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   db_.reset(db);  // a handle comes back even on failure and must be closed
   if (code != SQLITE_OK) Fail(db, code);

@@ -14,13 +14,17 @@ struct sqlite3_stmt;
 
 namespace tarnbeck {
 
-// A failed SQLite call; Code() is SQLite's extended result code.
+// A failed SQLite call: "Database error: " and SQLite's reason; Code() is SQLite's extended result
+// code.
 class TSqliteError : public TarnbeckError {
  public:
-  TSqliteError(const std::string& message, int code) : TarnbeckError(message), code_(code) {}
+  TSqliteError(const std::string& reason, int code)
+      : TarnbeckError("Database error: " + reason), reason_(reason), code_(code) {}
+  const std::string& Reason() const { return reason_; }
   int Code() const { return code_; }
 
  private:
+  std::string reason_;
   int code_;
 };
 
@@ -52,10 +56,13 @@ class TSqliteStatement {
   std::unique_ptr<sqlite3_stmt, TFinalizer> statement_;
 };
 
+enum class TSqliteOpen { ReadWrite, Create, ReadOnly };
+
 class TSqliteDb {
  public:
-  // Opens the database file; with create false a missing file is an error.
-  TSqliteDb(const std::string& path, bool create);
+  // Opens the database file; unless mode is Create, a missing file is an error. Files attached
+  // later are opened the same way.
+  TSqliteDb(const std::string& path, TSqliteOpen mode);
 
   TSqliteStatement Prepare(std::string_view sql) { return TSqliteStatement(db_.get(), sql); }
   // Runs statements whose text is fixed by the program (schema, transaction control).

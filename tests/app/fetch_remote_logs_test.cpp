@@ -34,7 +34,9 @@ TEST(FetchRemoteLogs, TheScriptRunsOnlyWhenActiveAndTheReportHasADomain) {
     report.TelnetCommands = "\"login:\",\"guest\"\r\n";
     report.FTPFiles = "0/logs/a.log\r\n";  // nothing ticked: no download, no message
     test::TRecordingObserver observer;
-    EXPECT_TRUE(FetchRemoteLogs(report, "/unused", limits, observer).empty());
+    const TFetchedLogs fetched = FetchRemoteLogs(report, "/unused", limits, observer);
+    EXPECT_TRUE(fetched.Files.empty());
+    EXPECT_TRUE(fetched.Failures.empty());
     EXPECT_EQ(connections, c.Connections) << c.Domain << " options " << c.Options;
     EXPECT_TRUE(observer.Errors.empty());
   }
@@ -56,8 +58,9 @@ TEST(FetchRemoteLogs, DownloadsWithoutAFolderGoToTheirOwnAndNeverReplaceTheProgr
       WriteFlaggedMemo({{true, site + "/reports.dat"}, {true, site + "/tarnbeck.INI"}, {true, site + "/access.log"}});
   test::TRecordingObserver observer;
 
-  EXPECT_EQ(FetchRemoteLogs(report, program.Dir(), {}, observer),
-            std::vector<std::string>{"1" + program.Path("downloads/access.log")});
+  const TFetchedLogs fetched = FetchRemoteLogs(report, program.Dir(), {}, observer);
+  EXPECT_EQ(fetched.Files, std::vector<std::string>{"1" + program.Path("downloads/access.log")});
+  EXPECT_EQ(fetched.Failures.size(), 2u) << "the refused files are failures of the opening";
   EXPECT_EQ(test::ReadFile(program.Path("downloads/access.log")), log);
   EXPECT_TRUE(test::ReadFile(program.Path(kReportsFileName)) == store) << "the store is as it was";
   EXPECT_FALSE(std::filesystem::exists(program.Path("tarnbeck.INI")));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -19,8 +20,19 @@ struct Result {
   std::string Output;
 };
 
-inline Result RunCli(const std::string& home, const std::string& args) {
-  const std::string command = "TARNBECK_HOME='" + home + "' TZ=UTC '" TARNBECK_CLI "' " + args + " 2>&1";
+struct RunOptions {
+  std::string StdoutPath;     // where standard output goes instead of Output (standard error stays)
+  bool Unprivileged = false;  // run by root, still bound by file modes (no capability passes them)
+};
+
+// The capabilities that let root pass over file modes, dropped for RunOptions::Unprivileged.
+constexpr const char* kWithoutFileCapabilities = "setpriv --bounding-set=-dac_override,-dac_read_search,-fowner -- ";
+
+inline Result RunCli(const std::string& home, const std::string& args, const RunOptions& options = {}) {
+  const std::string prefix = options.Unprivileged && geteuid() == 0 ? kWithoutFileCapabilities : "";
+  const std::string redirect = options.StdoutPath.empty() ? "" : " >'" + options.StdoutPath + "'";
+  const std::string command =
+      "TARNBECK_HOME='" + home + "' TZ=UTC " + prefix + "'" TARNBECK_CLI "' " + args + " 2>&1" + redirect;
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;
@@ -40,7 +52,7 @@ struct ErrorCase {
 // A program folder of the test's own and a folder for its logs.
 class CliFixture : public ::testing::Test {
  protected:
-  Result Cli(const std::string& args) { return RunCli(home.Dir(), args); }
+  Result Cli(const std::string& args, const RunOptions& options = {}) { return RunCli(home.Dir(), args, options); }
   // Runs a command that must succeed and returns what it printed.
   std::string Ok(const std::string& args) {
     const Result result = Cli(args);

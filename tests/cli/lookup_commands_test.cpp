@@ -53,5 +53,13 @@ TEST_F(LookupCommands, WhoIsAsksTheServerOfTheTopDomain) {
   EXPECT_EQ(server.Received().size(), 1u) << "failed commands query nothing";
 }
 
+TEST_F(LookupCommands, AWhoIsAnswerCannotCommandTheTerminal) {
+  home.Write("TopDomain.txt", "\"Commercial\",com,127.0.0.1\r\n");
+  test::TWhoIsTestServer server("Domain Name: \x1b]0;owned\x07" "EXAMPLE.COM\x1b[2J\rRegistrar: \x9b" "31m\r\n");
+  EXPECT_EQ(Ok("whois example.com --port " + std::to_string(server.Port())),
+            "Asking 127.0.0.1 about example.com\n"
+            "Domain Name: \\x1b]0;owned\\x07EXAMPLE.COM\\x1b[2J\\x0dRegistrar: \\x9b31m\n");
+}
+
 }  // namespace
 }  // namespace tarnbeck

@@ -78,6 +78,62 @@ TEST_F(RemoteOpen, RunsTheScriptAndBothDownloadsBeforeLoading) {
   }
 }
 
+// A ticked source that cannot be read fails the command, after the reports of what was read.
+TEST_F(RemoteOpen, SourcesThatCannotBeReadEndInExitCodeOne) {
+  test::TTempDir ftpRoot;
+  ftpRoot.Write("logs/a.log", test::Combined("10.0.0.1", "10:00:00"));
+  const int ftpPort = test::FreeLocalPort();
+  test::TChildProcess ftp({test::kSystemPython, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(ftpPort),
+                           "-d", ftpRoot.Dir(), "-u", "loguser", "-P", kFtpPassword},
+                          logs.Path("ftp.log"));
+  ASSERT_TRUE(test::WaitForTcpPort(ftpPort)) << ReadFile(logs.Path("ftp.log"));
+  test::TTcpServer web([&](int fd) {
+    test::ReadUntil(fd, "\r\n\r\n");
+    test::SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nNot found");
+  });
+  const std::string local = logs.Write("local.log", test::Combined("10.0.0.9", "09:00:00"));
+  const std::string ftpSite = " --ftp-site 127.0.0.1:" + std::to_string(ftpPort) + " --ftp-user loguser --ftp-download '" +
+                              logs.Dir() + "' --ftp-password-stdin < '" + logs.Write("password", kFtpPassword) + "'";
+  const std::string wrongPassword = logs.Write("wrong", "not-the-password");
+  const std::string webDownload = " --web-download '" + logs.Dir() + "'";
+  const struct {
+    std::string Name;
+    std::string Options;
+    std::string Message;
+  } cases[] = {
+      {"Missing", "--log '" + logs.Path("gone.log") + "'", "No log file matches \"" + logs.Path("gone.log") + "\""},
+      {"Http404", "--web-file http://127.0.0.1:" + std::to_string(web.Port()) + "/a.log" + webDownload,
+       "The HTTP file \"http://127.0.0.1:"},
+      {"Refused", "--web-file http://127.0.0.1:" + std::to_string(test::FreeLocalPort()) + "/b.log" + webDownload,
+       "/b.log\" was not fetched"},
+      {"Scheme", "--web-file file:///etc/hostname" + webDownload, "The HTTP file \"file:///etc/hostname\" was not fetched"},
+      {"Ftp550", "--ftp-file /logs/none.log" + ftpSite, "The FTP file \"/logs/none.log\" was not fetched"},
+      {"Ftp530", "--ftp-file /logs/a.log" + ftpSite.substr(0, ftpSite.find(" < ")) + " < '" + wrongPassword + "'",
+       "The FTP file \"/logs/a.log\" was not fetched"},
+  };
+  for (const auto& c : cases) {
+    Ok("reports add " + c.Name + " --domain 127.0.0.1 --log '" + local + "' " + c.Options);
+    const test::Result result = Cli("open " + c.Name + " --format csv --report actGeneral");
+    EXPECT_EQ(result.ExitCode, 1) << c.Name << "\n" << result.Output;
+    EXPECT_NE(result.Output.find(c.Message), std::string::npos) << c.Name << "\n" << result.Output;
+    EXPECT_NE(result.Output.find("   Hits,1\r\n"), std::string::npos) << "what was read is reported\n" << result.Output;
+  }
+}
+
+// The telnet server's text reaches the terminal with its control bytes visible.
+TEST_F(RemoteOpen, TheTelnetServerCannotCommandTheTerminal) {
+  test::TTcpServer telnet([&](int fd) {
+    test::SendAll(fd, "\x1b]0;owned\x07\x1b[2JWelcome\r\nLogin: ");
+    test::ReadUntil(fd, "\r\n");
+  });
+  home.Write("Tarnbeck.ini", "[Network]\nTelnetPort=" + std::to_string(telnet.Port()) + "\n");
+  const std::string local = logs.Write("local.log", test::Combined("10.0.0.9", "09:00:00"));
+  Ok("reports add Telnet --domain 127.0.0.1 --log '" + local + "' --telnet-command 'login:=guest' --telnet-active");
+  const std::string output = Ok("open Telnet --format csv --report actGeneral");
+  EXPECT_NE(output.find("\\x1b]0;owned\\x07\\x1b[2JWelcome\r\nLogin: "), std::string::npos) << output;
+  EXPECT_EQ(output.find_first_of("\x1b\x07"), std::string::npos) << output;
+}
+
 TEST_F(RemoteOpen, RemoteOptionsAreChecked) {
   ExpectErrors({
       {"reports add A --domain a.example --ftp-file access.log", 2, "has no \"/\""},
@@ -97,7 +153,7 @@ TEST_F(RemoteOpen, ANewProgramFolderAndItsStoreAreForTheirOwnerOnly) {
   using std::filesystem::perms;
   const auto mode = [](const std::string& path) { return std::filesystem::status(path).permissions() & perms::all; };
   const std::string fresh = home.Path("fresh/tarnbeck/");
-  EXPECT_EQ(test::RunCli(fresh, "reports list").ExitCode, 0);
+  EXPECT_EQ(test::RunCli(fresh, "reports add Fresh --domain example.com").ExitCode, 0);
   EXPECT_EQ(mode(fresh), perms::owner_all);
   for (const char* file : {"reports.dat", "filters.dat", "credentials"})
     EXPECT_EQ(mode(fresh + file), perms::owner_read | perms::owner_write) << file;

@@ -1,5 +1,10 @@
 // The report definitions and settings through tarnbeck-cli, as a user drives them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <future>
+#include <set>
+#include <vector>
 
 #include "cli/cli_runner.h"
 #include "test_support.h"
@@ -73,6 +78,80 @@ TEST_F(StoreCommands, FiltersApplyWhenTheReportOpens) {
   Ok("filters remove Aol 1");
   EXPECT_NE(Ok("open Aol --format csv").find("   Hits,3\r\n"), std::string::npos);
   EXPECT_EQ(Cli("filters remove Aol 9").ExitCode, 1);
+}
+
+TEST_F(StoreCommands, ControlBytesInNamesReachTheTerminalVisible) {
+  Ok("reports add \"$(printf 'Evil\\033]0;owned\\007!')\" --domain \"$(printf 'a.example\\033[31m')\"");
+  const std::string list = Ok("reports list");
+  EXPECT_NE(list.find("Evil\\x1b]0;owned\\x07!"), std::string::npos) << list;
+  EXPECT_NE(list.find("a.example\\x1b[31m"), std::string::npos) << list;
+  const Result missing = Cli("reports show \"$(printf 'No\\033[2J\\rone')\"");
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_NE(missing.Output.find("No report named \"No\\x1b[2J\\x0done\""), std::string::npos) << missing.Output;
+  for (const std::string& output : {list, missing.Output})
+    EXPECT_EQ(output.find_first_of("\x1b\x07\r"), std::string::npos) << output;
+}
+
+// A name is refused rather than stored cut, which could then not be found by the name given.
+TEST_F(StoreCommands, LongNamesAreRefused) {
+  const std::string longest(30, 'n');
+  for (const std::string& command :
+       {"reports add " + longest + "x --domain a.example", "reports edit A --name " + longest + "x"}) {
+    if (command.starts_with("reports edit")) Ok("reports add A --domain a.example");
+    const Result refused = Cli(command);
+    EXPECT_EQ(refused.ExitCode, 1) << command;
+    EXPECT_NE(refused.Output.find("is too long: a name has at most 30 bytes"), std::string::npos) << refused.Output;
+  }
+  EXPECT_EQ(Ok("reports list").find("nnnnn"), std::string::npos);
+  Ok("reports add " + longest + " --domain a.example");
+  Ok("reports show " + longest);
+  // Copies of a long name are cut to a name of their own.
+  EXPECT_EQ(Ok("reports copy " + longest), "Copy of nnnnnnnnnnnnnnnnnnnnnn\n");
+}
+
+// The commands that only read may run where the program's folder cannot be written.
+TEST_F(StoreCommands, ReadingCommandsNeedNoWriteAccess) {
+  logs.Write("a.log", test::Combined("10.0.0.1", "10:00:00"));
+  Ok("reports add Shop --domain shop.example --log '" + logs.Path("a.log") + "'");
+  Ok("filters add Shop --exclude --request /b");
+  Ok("track add Shop other.example");
+  ASSERT_EQ(chmod(home.Dir().c_str(), 0555), 0);
+  const test::RunOptions unprivileged{.Unprivileged = true};
+  for (const char* command : {"reports list", "reports show Shop", "filters list Shop", "track list Shop",
+                              "sitetree show Shop", "open Shop --format csv"}) {
+    const Result result = Cli(command, unprivileged);
+    EXPECT_EQ(result.ExitCode, 0) << command << "\n" << result.Output;
+  }
+  EXPECT_NE(Cli("reports add Other --domain other.example", unprivileged).ExitCode, 0) << "the folder is read-only";
+  chmod(home.Dir().c_str(), 0755);
+}
+
+// Every copy made at once gets a name of its own.
+TEST_F(StoreCommands, CopiesMadeAtOnceGetNamesOfTheirOwn) {
+  Ok("reports add Shop --domain shop.example");
+  std::vector<std::future<Result>> copies;
+  for (int i = 0; i < 16; ++i) copies.push_back(std::async(std::launch::async, [&] { return Cli("reports copy Shop"); }));
+  std::set<std::string> names;
+  for (auto& copy : copies) {
+    const Result result = copy.get();
+    EXPECT_EQ(result.ExitCode, 0) << result.Output;
+    names.insert(result.Output);
+  }
+  EXPECT_EQ(names.size(), 16u);
+  EXPECT_NE(Ok("reports list").find("Copy (16) of Shop"), std::string::npos);
+}
+
+// What cannot reach standard output makes the command fail.
+TEST_F(StoreCommands, AFullDiskIsAFailure) {
+  logs.Write("a.log", test::Combined("10.0.0.1", "10:00:00"));
+  Ok("reports add Shop --domain shop.example --log '" + logs.Path("a.log") + "'");
+  for (const std::string& command :
+       {std::string("reports list"), std::string("catalog"), std::string("open Shop --format csv"), "analyze " + logs.Path("a.log")}) {
+    const Result result = Cli(command, {.StdoutPath = "/dev/full"});
+    EXPECT_EQ(result.ExitCode, 1) << command << "\n" << result.Output;
+    EXPECT_NE(result.Output.find("Cannot write to standard output"), std::string::npos)
+        << command << "\n" << result.Output;
+  }
 }
 
 TEST_F(StoreCommands, OptionsRoundTrip) {

@@ -62,16 +62,69 @@ TEST(GridTextWriter, TextTableAlignsAndMarksHeadings) {
   WriteTextTable(out, grid, "  Test");
   EXPECT_EQ(out.str().substr(0, out.str().find("caf")),
             "  Test\n"
-            "  Name           Hits  Share\n"
-            "-----------------------------\n"
-            "* All, \"quoted\"  1234  50.00%\n"
+            "  Name             Hits  Share\n"
+            "-------------------------------\n"
+            "* All, \"quoted\"    1234  50.00%\n"
             "  ");
 }
 
 TEST(GridTextWriter, JsonStringEscapes) {
   EXPECT_EQ(JsonString("a\"b\\c\x01"), "\"a\\\"b\\\\c\\u0001\"");
   EXPECT_EQ(JsonString("\xff"), "\"\xc3\xbf\"");
-  EXPECT_EQ(JsonString("\xed\xa0\x80"), "\"\xc3\xad\xc2\xa0\xc2\x80\"") << "a surrogate is no UTF-8";
+  EXPECT_EQ(JsonString("\xed\xa0\x80"), "\"\xc3\xad\xc2\xa0\\u0080\"") << "a surrogate is no UTF-8";
+  // DEL and the C1 controls, which a terminal obeys, are escaped like the C0 ones.
+  EXPECT_EQ(JsonString("\x7f \xc2\x9b \xc2\xa0"), "\"\\u007f \\u009b \xc2\xa0\"");
+  EXPECT_EQ(JsonString("\x9b \xe9"), "\"\\u009b \xc3\xa9\"");
+}
+
+// Texts a spreadsheet would run as formulas get an apostrophe; numbers, negative ones too, stay
+// numbers. No control byte but a quoted line break reaches the file.
+TEST(GridTextWriter, CsvNeutralisesFormulasAndControlBytes) {
+  const struct {
+    std::string Text;
+    std::string Field;
+  } cases[] = {
+      {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
+      {"+1+1", "'+1+1"},
+      {"-2+3", "'-2+3"},
+      {"@SUM(A1)", "'@SUM(A1)"},
+      {"\t=1", "'\t=1"},
+      {"\r=1", "\"'\r=1\""},
+      {"a=b-c", "a=b-c"},
+      {"-", "-"},
+      {std::string("nul\0byte", 8), "nul\\x00byte"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+  };
+  TVrTree grid;
+  grid.Columns().Clear();
+  grid.Columns().Add("=Caption", kVrText);
+  grid.Columns().Add("Text", kVrText);
+  grid.Columns().Add("Integer", kVrInteger);
+  grid.Columns().Add("Float", kVrFloat);
+  for (const auto& c : cases) {
+    TVrRow& row = grid.Rows().Add();
+    row.SetText(0, "x");
+    row.SetText(1, c.Text);
+    row.SetInteger(2, -5);
+    row.SetFloat(3, -1.5);
+  }
+  std::ostringstream out;
+  WriteCsv(out, grid);
+  std::string expected = "'=Caption,Text,Integer,Float\r\n";
+  for (const auto& c : cases) expected += "x," + c.Field + ",-5," + grid.Rows().Items(0).GetText(3) + "\r\n";
+  EXPECT_EQ(out.str(), expected);
+  EXPECT_EQ(grid.Rows().Items(0).GetText(3)[0], '-');
+}
+
+TEST(GridTextWriter, TextTableShowsControlBytes) {
+  TVrTree grid;
+  grid.Columns().Clear();
+  grid.Columns().Add("Agent\x07", kVrText);
+  grid.Rows().Add().SetText(0, "\x1b]0;owned\x07\x1b[2J\rline\n");
+  std::ostringstream out;
+  WriteTextTable(out, grid, "Title\x1b[5m");
+  const std::string cell = "  \\x1b]0;owned\\x07\\x1b[2J\\x0dline\\x0a";
+  EXPECT_EQ(out.str(), "Title\\x1b[5m\n  Agent\\x07\n" + std::string(cell.size(), '-') + "\n" + cell + "\n");
 }
 
 }  // namespace

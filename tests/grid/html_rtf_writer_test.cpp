@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -375,6 +376,41 @@ TEST(HtmlRtfSafety, LogTextsNeverBecomeMarkup) {
   }
   EXPECT_NE(rtf.find("\\b Top </TD> \\{\\\\b1\\}\\par "), std::string::npos);
   EXPECT_EQ(CopyToClipboard(grid).PlainText, "<script>alert(1)</script>\t{\\rtf} caf\xe9 'x' & \"y\" tab\t\r\n");
+}
+
+TEST(HtmlRtfSafety, HtmlNeverHoldsNul) {
+  TVrTree grid;
+  test::DeclareColumns(grid, {kVrText});
+  grid.Columns().Items(0).Caption = std::string("Ca\0ption", 8);
+  grid.Rows().Add().SetText(0, std::string("a\0b\0", 4));
+  const std::string html = HtmlViewDocument(grid, std::string("Top\0", 4));
+  EXPECT_EQ(html.find('\0'), std::string::npos);
+  for (const char* part : {"<B>Ca\\x00ption</B>", ">a\\x00b</FONT>", "<CENTER><B>Top\\x00 <br>"})
+    EXPECT_NE(html.find(part), std::string::npos) << part << " in\n" << html;
+}
+
+// The HTML file takes the place of a regular file whole, but a link stays a link and a pipe is
+// written through.
+TEST(HtmlWriter, ExportKeepsALinkAndWritesThroughAPipe) {
+  TTempDir dir;
+  TVrTree grid;
+  FillGroups(grid);
+  const auto exportTo = [&](const std::string& path) {
+    TReportDocument document;
+    document.BeginExport(kExportHtml, path);
+    document.WriteReport(grid, "One");
+    document.EndExport();
+  };
+  const std::string target = dir.Write("kept/report.html", "earlier");
+  std::filesystem::create_symlink(target, dir.Path("link.html"));
+  exportTo(dir.Path("link.html"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.Path("link.html")));
+  EXPECT_TRUE(ReadFile(target).starts_with("<HTML><BODY>"));
+
+  test::TNamedPipe pipe(dir.Path("pipe"));
+  exportTo(pipe.Path());
+  EXPECT_TRUE(pipe.Drain().starts_with("<HTML><BODY>"));
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
 }
 
 }  // namespace

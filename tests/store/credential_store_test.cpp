@@ -45,6 +45,26 @@ TEST(CredentialStore, RefusesALinkOrFolder) {
   EXPECT_THROW(TFileCredentialStore(dir.Path("folder")), TarnbeckError);
 }
 
+// A reading command creates and changes nothing, and still refuses a file that is not ours.
+TEST(CredentialStore, ReadOnlyCreatesNothing) {
+  test::TTempDir dir;
+  const std::string path = dir.Path("config/credentials");
+  const TFileCredentialStore missing(path, TStoreAccess::ReadOnly);
+  EXPECT_EQ(missing.Get(1, TCredentialKind::Ftp), "");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path("config")));
+
+  dir.Write("config/credentials", "7\tweb\tkept\n");
+  chmod(path.c_str(), 0400);
+  TFileCredentialStore reader(path, TStoreAccess::ReadOnly);
+  EXPECT_EQ(reader.Get(7, TCredentialKind::Web), "kept");
+  EXPECT_THROW(reader.Set(7, TCredentialKind::Web, "new"), TarnbeckError);
+  EXPECT_THROW(reader.Remove(7), TarnbeckError);
+  EXPECT_EQ(ModeOf(path), 0400u);
+
+  std::filesystem::create_symlink(path, dir.Path("link"));
+  EXPECT_THROW(TFileCredentialStore(dir.Path("link"), TStoreAccess::ReadOnly), TarnbeckError);
+}
+
 TEST(CredentialStore, SetGetRemoveByReportAndKind) {
   test::TTempDir dir;
   const std::string path = dir.Path("credentials");

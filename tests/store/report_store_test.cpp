@@ -29,7 +29,7 @@ class ReportStore : public ::testing::Test {
   }
 
   // Runs one statement of the test's own on a table file, bypassing the store.
-  void Raw(const char* file, const std::string& sql) { TSqliteDb(dir_.Path(file), false).Execute(sql); }
+  void Raw(const char* file, const std::string& sql) { TSqliteDb(dir_.Path(file), TSqliteOpen::ReadWrite).Execute(sql); }
 
   std::vector<std::string> ListedNames() {
     std::vector<std::string> names;
@@ -120,7 +120,7 @@ TEST_F(ReportStore, TelnetPasswordAnswersAreKeptApartAndTheLinesStay) {
   for (const char* secret : {"Tel-Secret-5501", "Tel-Phrase-6602"})
     EXPECT_EQ(table.find(secret), std::string::npos) << secret;
   {
-    TSqliteDb raw(dir_.Path(kReportsFileName), false);
+    TSqliteDb raw(dir_.Path(kReportsFileName), TSqliteOpen::ReadWrite);
     TSqliteStatement stored = raw.Prepare("SELECT TelnetCommands FROM reports");
     ASSERT_TRUE(stored.Step());
     EXPECT_EQ(stored.Text(0), WriteTelnetMemo({{"login:", "guest"}, {"Password:", "********"}, {"$ ", "rotate"},
@@ -138,7 +138,7 @@ TEST_F(ReportStore, TelnetPasswordAnswersAreKeptApartAndTheLinesStay) {
 }
 
 TEST_F(ReportStore, TextsAreCutToTheirColumnWidth) {
-  TReportDefinition report = Named(std::string(40, 'n'));
+  TReportDefinition report = Named(std::string(30, 'n'));
   report.Domain = std::string(70, 'd');
   report.FTPSite = std::string(260, 's');
   report.FTPUserName = std::string(40, 'u');
@@ -154,8 +154,41 @@ TEST_F(ReportStore, TextsAreCutToTheirColumnWidth) {
   EXPECT_EQ(back.WEBUsername.size(), 32u);
   EXPECT_EQ(back.DefaultPage.size(), 64u);
   EXPECT_EQ(back.Track.size(), 5000u);
-  EXPECT_FALSE(dm_.FindReport(std::string(40, 'n')));  // the search is exact
-  EXPECT_TRUE(dm_.FindReport(std::string(30, 'n')));
+}
+
+// A name cut short could not be found by the name given: it is refused, and nothing is written.
+TEST_F(ReportStore, LongNamesAreRefused) {
+  const std::string tooLong(31, 'n');
+  EXPECT_THROW(dm_.InsertReport(Named(tooLong)), TarnbeckError);
+  EXPECT_EQ(dm_.ReportCount(), 0);
+  dm_.InsertReport(Named("Short"));
+  TReportDefinition renamed = dm_.ReadReport();
+  renamed.Name = "\xce\xb1" + std::string(29, 'n');  // 30 characters, 31 bytes
+  try {
+    dm_.WriteReport(renamed);
+    ADD_FAILURE() << "stored";
+  } catch (const TarnbeckError& error) {
+    EXPECT_EQ(std::string(error.what()), "The report name \"" + renamed.Name +
+                                             "\" is too long: a name has at most 30 bytes (a letter beyond ASCII "
+                                             "takes two or more).");
+  }
+  EXPECT_EQ(ListedNames(), std::vector<std::string>{"Short"});
+}
+
+// The name is chosen while the insert holds the store, with the names taken at that moment.
+TEST_F(ReportStore, InsertChoosesTheNameInsideItsTransaction) {
+  dm_.InsertReport(Named("Taken"));
+  TSqliteDb other(dir_.Path(kReportsFileName), TSqliteOpen::ReadWrite);
+  other.Execute("PRAGMA busy_timeout = 0");
+  dm_.InsertReport(Named("Copy"), [&](const TDM1::TNameTaken& taken) {
+    EXPECT_TRUE(taken("Taken"));
+    EXPECT_FALSE(taken("Free"));
+    // Another program cannot write meanwhile: the store is held until the insert ends.
+    EXPECT_THROW(other.Execute("BEGIN IMMEDIATE"), TSqliteError);
+    return std::string("Free");
+  });
+  EXPECT_EQ(ListedNames(), (std::vector<std::string>{"Free", "Taken"}));
+  EXPECT_EQ(dm_.ReadReport().Name, "Free");
 }
 
 TEST_F(ReportStore, TelnetOptionsAreStoredAsDecimalText) {
@@ -167,7 +200,7 @@ TEST_F(ReportStore, TelnetOptionsAreStoredAsDecimalText) {
   Raw(kReportsFileName, "INSERT INTO reports (Name, TelnetOptions) VALUES ('Foreign', 'abc')");
   Raw(kReportsFileName, "UPDATE reports SET TelnetOptions = '2' WHERE Name = 'Raw'");
 
-  TSqliteDb raw(dir_.Path(kReportsFileName), false);
+  TSqliteDb raw(dir_.Path(kReportsFileName), TSqliteOpen::ReadWrite);
   TSqliteStatement stored = raw.Prepare("SELECT typeof(TelnetOptions), TelnetOptions FROM reports WHERE Name = 'Telnet'");
   ASSERT_TRUE(stored.Step());
   EXPECT_EQ(stored.Text(0), "text");
@@ -225,10 +258,6 @@ TEST_F(ReportStore, DuplicateNameFailsWithNothingWritten) {
   EXPECT_EQ(stored.Domain, "blog.example");
   EXPECT_EQ(stored.FTPPassword, "second-pass");
 
-  // Names that differ only after the 30th character are one name.
-  const std::string longName(30, 'x');
-  dm_.InsertReport(Named(longName + "one"));
-  EXPECT_THROW(dm_.InsertReport(Named(longName + "two")), TarnbeckError);
   EXPECT_THROW(dm_.InsertReport(Named("")), TarnbeckError);
 }
 
@@ -258,7 +287,7 @@ TEST_F(ReportStore, DeleteKeepsFiltersTakesPasswordsAndMovesOn) {
   EXPECT_EQ(dm_.ReportFilters().size(), 1u);
 
   {
-    TSqliteDb raw(dir_.Path(kFiltersFileName), false);
+    TSqliteDb raw(dir_.Path(kFiltersFileName), TSqliteOpen::ReadWrite);
     TSqliteStatement orphans = raw.Prepare("SELECT COUNT(*) FROM filters WHERE ID = ?1");
     ASSERT_TRUE(orphans.BindInt(1, b).Step());
     EXPECT_EQ(orphans.Int(0), 1) << "the filters of a deleted report stay";
@@ -294,7 +323,7 @@ TEST_F(ReportStore, ACommitThatFailsLeavesThePasswordsAsTheyWere) {
   report.FTPPassword = "before";
   const int32_t id = dm_.InsertReport(report);
   // Another program reading the table holds its lock, so a change can be made but not committed.
-  TSqliteDb reader(dir_.Path(kReportsFileName), false);
+  TSqliteDb reader(dir_.Path(kReportsFileName), TSqliteOpen::ReadOnly);
   TSqliteStatement reading = reader.Prepare("SELECT ID FROM reports");
   ASSERT_TRUE(reading.Step());
 
@@ -321,20 +350,28 @@ TEST(ReportStoreOpen, MissingOrDamagedTablesLeaveTheStoreClosed) {
   test::TTempDir dir;
   TFileCredentialStore credentials(dir.Path("credentials"));
   TDM1 dm(dir.Dir(), credentials);
-  const auto expectOpenError = [&] {
+  // The message names the file, what is wrong with it and the way out.
+  const auto expectOpenError = [&](const char* file, const std::string& problem) {
     try {
       dm.Open();
       ADD_FAILURE() << "opened";
     } catch (const TarnbeckError& error) {
-      EXPECT_STREQ(error.what(), "Error opening database");
+      EXPECT_EQ(std::string(error.what()),
+                "Error opening database \"" + dir.Path(file) + "\": " + problem +
+                    ". Restore it from a backup, or move reports.dat and filters.dat out of \"" +
+                    dir.Dir().substr(0, dir.Dir().size() - 1) +
+                    "\" to start again with an empty store (every report and filter is then lost).");
     }
     EXPECT_FALSE(dm.IsOpen());
     EXPECT_THROW(dm.FindReport("x"), TarnbeckError);
   };
-  expectOpenError();
+  expectOpenError(kReportsFileName, "the file is missing");
   dir.Write(kReportsFileName, "this is not a database, only some text that is long enough to look like one");
   dir.Write(kFiltersFileName, "");
-  expectOpenError();
+  expectOpenError(kReportsFileName, "file is not a database");
+  std::filesystem::remove(dir.Path(kReportsFileName));
+  CreateDbTables(dir.Dir());
+  expectOpenError(kFiltersFileName, "no such table: filterdb.filters");
 
   // "Create Database" is the way out.
   dm.RecreateDatabase();
@@ -416,7 +453,7 @@ TEST_F(ReportStoreFilters, FirstFilterBelongsToTheReportAndIsEnabled) {
   ASSERT_TRUE(dm_.FindFilter(report, filterId));
   EXPECT_TRUE(FilterFields(dm_.ReadFilter()) == FilterFields(SampleFilter()));
 
-  TSqliteDb raw(dir_.Path(kFiltersFileName), false);
+  TSqliteDb raw(dir_.Path(kFiltersFileName), TSqliteOpen::ReadWrite);
   TSqliteStatement stored = raw.Prepare("SELECT ID, IncludeFilter, TimeFrom IS NULL FROM filters");
   ASSERT_TRUE(stored.Step());
   EXPECT_EQ(stored.Int(0), report);
