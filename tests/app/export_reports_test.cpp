@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <stop_token>
 
+#include "app/run_report.h"
 #include "base/error.h"
 #include "core/report_fixture.h"
 
@@ -46,6 +48,18 @@ TEST_F(ExportReportsTest, ThreeReportsInOneHtmlFileAndTheGeneralReportAfter) {
   EXPECT_EQ(document.ExportMode(), kExportView);
   EXPECT_EQ(frame.ReportCode, 1) << "the General report runs again";
   EXPECT_EQ(grid.Rows().Count(), 20);
+}
+
+TEST_F(ExportReportsTest, AStoppedExportLeavesTheEarlierFileAndShowsTheGeneralReport) {
+  const std::string path = dir.Write("earlier.html", "the earlier export");
+  std::stop_source stop;
+  stop.request_stop();
+  context.Stop = stop.get_token();
+  EXPECT_THROW(ExportReports(frame, analyzer, context, document, Reports(), kExportHtml, path), TCancelled);
+  EXPECT_EQ(ReadFile(path), "the earlier export");
+  EXPECT_EQ(document.ExportMode(), kExportView);
+  EXPECT_EQ(frame.ReportCode, 1) << "the General report runs again";
+  EXPECT_THROW(RunReport(*FindReportAction("actPopularDay"), frame, analyzer, context), TCancelled);
 }
 
 TEST_F(ExportReportsTest, RtfKeepsLogTextAsText) {
