@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/analyze_log.h"
 
@@ -15,18 +17,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (ftruncate(fd, 0) != 0 || pwrite(fd, data + 1, size - 1, 0) != static_cast<ssize_t>(size - 1)) return 0;
 
   const uint8_t mode = data[0];
-  tarnbeck::TLogAnalyzer analyzer("/nonexistent/");
-  analyzer.DefaultPage = "index.html";
-  analyzer.SetTimeZone((mode & 4) != 0 ? 0 : tarnbeck::kTimeZoneFromFiles);
-  analyzer.Period.DateSelection = (mode >> 3) & 3;
-  analyzer.Period.FromDate = 36800;
-  analyzer.Period.ToDate = 36900;
-  analyzer.Period.LastHoures = 24;
-  analyzer.Period.LastDays = 7;
-  if ((mode & 32) != 0) {
-    analyzer.ExcludeOverrideSet = true;
-    analyzer.ExcludeOverride = {"gif", "css"};
-  }
+  tarnbeck::TLoadSettings settings;
+  settings.DefaultPage = "index.html";
+  settings.TimeZone = (mode & 4) != 0 ? 0 : tarnbeck::kTimeZoneFromFiles;
+  settings.Period.DateSelection = (mode >> 3) & 3;
+  settings.Period.FromDate = 36800;
+  settings.Period.ToDate = 36900;
+  settings.Period.LastHoures = 24;
+  settings.Period.LastDays = 7;
+  if ((mode & 32) != 0) settings.ExcludeOverride = std::vector<std::string>{"gif", "css"};
+  tarnbeck::TLogAnalyzer analyzer("/nonexistent/", std::move(settings));
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
   analyzer.LoadFile(path, (mode & 1) != 0 ? tarnbeck::kFormatW3C : tarnbeck::kFormatNcsa);
   analyzer.LoadFile(path, (mode & 2) != 0 ? tarnbeck::kFormatW3C : tarnbeck::kFormatNcsa);

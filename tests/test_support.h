@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/analyze_log.h"
@@ -52,6 +53,14 @@ std::string Combined(const std::string& host, const std::string& clock, const st
 // One record of the host-name cache file: the four octets of the dotted address as written, then
 // the name's length, the name and the lookup date, little-endian.
 std::string HostNameRecord(const std::string& address, const std::string& name, double date);
+
+// Changes some of the analyzer's load settings and keeps the others.
+template <class Change>
+void ChangeSettings(TLogAnalyzer& analyzer, Change change) {
+  TLoadSettings settings = analyzer.Settings();
+  change(settings);
+  analyzer.Configure(std::move(settings));
+}
 
 // The date-time of yyyy-mm-dd hh:mm:ss.
 double At(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);

@@ -47,16 +47,19 @@ TFetchedLogs FetchReportLogs(const TReportDefinition& report, const std::string&
 }
 
 std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report, std::vector<TFilterData> filters,
-                                                 const TMainSettings& settings, const std::string& programFolder) {
-  auto analyzer = std::make_unique<TLogAnalyzer>(programFolder);
-  analyzer->SetTimeZone(settings.TimeZone);
-  analyzer->Domain = report.Domain;
-  analyzer->DefaultPage = report.DefaultPage;
-  analyzer->SkipSingleHitTracking = settings.NotIncludeSingleTracking;
-  analyzer->ReportTargets = report.Targets;
-  analyzer->Tables.LoadTargets(analyzer->ReportTargets);
-  analyzer->Period = ReportPeriod(report);
-  analyzer->ReportFilters = std::move(filters);
+                                                 const TMainSettings& settings, const std::string& programFolder,
+                                                 std::optional<std::vector<std::string>> excludeOverride) {
+  TLoadSettings load;
+  load.TimeZone = settings.TimeZone;
+  load.Domain = report.Domain;
+  load.DefaultPage = report.DefaultPage;
+  load.ReportTargets = report.Targets;
+  load.SkipSingleHitTracking = settings.NotIncludeSingleTracking;
+  load.Period = ReportPeriod(report);
+  load.ReportFilters = std::move(filters);
+  load.ExcludeOverride = std::move(excludeOverride);
+  auto analyzer = std::make_unique<TLogAnalyzer>(programFolder, std::move(load));
+  analyzer->Tables.LoadTargets(analyzer->Settings().ReportTargets);
   return analyzer;
 }
 

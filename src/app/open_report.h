@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -37,8 +38,10 @@ TFetchedLogs FetchReportLogs(const TReportDefinition& report, const std::string&
 
 // The one analyzer set-up: a new analyzer over the program's folder with the report's domain,
 // default page, targets, period and filters and the settings' time zone and tracking choice.
+// excludeOverride, when given, is the list of extensions left out instead of "GlobalExclude.txt".
 std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report, std::vector<TFilterData> filters,
-                                                 const TMainSettings& settings, const std::string& programFolder);
+                                                 const TMainSettings& settings, const std::string& programFolder,
+                                                 std::optional<std::vector<std::string>> excludeOverride = std::nullopt);
 
 // The report's local file list plus the fetched lines; notFound (when given) receives each ticked
 // path that matches no file.

@@ -28,7 +28,7 @@ void FillReportRows(const TReportAction& action, TReportFrame& frame, const TLog
 
 void RunReport(const TReportAction& action, TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context) {
   BeginReportRows(action, frame, context);
-  analyzer.Tables.Load(action.Tables, analyzer.ReportTargets);
+  analyzer.Tables.Load(action.Tables, analyzer.Settings().ReportTargets);
   FillReportRows(action, frame, analyzer, context);
   CompleteReport(action, frame);
 }

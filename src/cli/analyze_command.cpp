@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "app/open_report.h"
 #include "app/program_folder.h"
@@ -26,8 +27,7 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   TReportDefinition report;  // an unsaved report of the files given
   report.DefaultPage = "index.html";
   int timeZone = kTimeZoneFromFiles;
-  bool excludeSet = false;
-  std::vector<std::string> excludes;
+  std::optional<std::vector<std::string>> excludes;
   std::vector<std::string> logs;
   TPrintOptions print;
   while (!args.Done()) {
@@ -44,7 +44,6 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     } else if (arg == "--period") {
       SetReportPeriod(report, ParsePeriod(args.Value(arg)));
     } else if (arg == "--exclude-ext") {
-      excludeSet = true;
       excludes = SplitList(args.Value(arg), ',');
     } else if (arg.rfind("--", 0) == 0) {
       throw UsageError("unknown option " + arg);
@@ -68,10 +67,8 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   print.CreditAddress = ReadProductUrl(folder);
   TMainSettings settings;
   settings.TimeZone = timeZone;
-  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder);
+  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder, std::move(excludes));
   TLogAnalyzer& analyzer = *made;
-  analyzer.ExcludeOverrideSet = excludeSet;
-  analyzer.ExcludeOverride = excludes;
 
   TTerminalProgress terminal;
   TLoadObserver silent;

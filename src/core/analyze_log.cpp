@@ -1,27 +1,33 @@
 #include "core/analyze_log.h"
 
-#include <ctime>
 #include <stdexcept>
 
 #include "core/diverse.h"
 
 namespace tarnbeck {
 
-int StandardTimeBiasMinutes() {
-  tzset();
-  return static_cast<int>(timezone / 60);
+TLogAnalyzer::TLogAnalyzer(std::string dataDir, TLoadSettings settings)
+    : DataDir(dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + '/') {
+  rules_.HostNames = &HostNames;
+  Configure(std::move(settings));
 }
 
-TLogAnalyzer::TLogAnalyzer(std::string dataDir)
-    : StandardBiasMinutes(StandardTimeBiasMinutes()),
-      DataDir(dataDir.empty() || dataDir.back() == '/' ? dataDir : dataDir + '/') {}
+void TLogAnalyzer::Configure(TLoadSettings settings) {
+  settings_ = std::move(settings);
+  rules_.TimeZoneOffset = TimeZoneOffsetDays(settings_.TimeZone);
+  rules_.StandardBiasMinutes = settings_.StandardBiasMinutes;
+  rules_.RootTarget = "/" + settings_.DefaultPage;
+}
 
-void TLogAnalyzer::SetTimeZone(int hours) {
-  // Any value below the offset range means "the zone of each line", like the option's own -100.
-  if (hours < -99)
-    TimeZoneOffset = kTimeZoneFromFiles;
-  else
-    TimeZoneOffset = hours / 24.0;
+void TLogAnalyzer::ReadW3CHeader(const std::string& path) {
+  rules_.FormatCode = kFormatW3C;
+  rules_.ReadW3CHeader(path);
+}
+
+std::string TLogAnalyzer::RebuildW3CLine(std::string_view line) const {
+  std::string out;
+  rules_.RebuildW3CLineInto(line, out);
+  return out;
 }
 
 bool TLogAnalyzer::FilterMatches(const TFilterData& filter, const TLogRequest& request) const {

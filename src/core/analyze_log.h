@@ -3,13 +3,13 @@
 // visit numbering). Report builders read it.
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -20,6 +20,7 @@
 #include "core/hash_string_list.h"
 #include "core/host_name_cache.h"
 #include "core/log_filter.h"
+#include "core/log_parser.h"
 #include "core/log_request.h"
 #include "core/request_store.h"
 
@@ -55,65 +56,31 @@ class TProgressSink {
 enum TSortKey { kSortHost = 1, kSortUser = 3, kSortTime = 4, kSortUrl = 5, kSortStatus = 6,
                 kSortBytes = 7, kSortReferrer = 8, kSortAgent = 9, kSortVisit = 10 };
 
-// Field codes of a W3C "#Fields:" directive.
-enum TW3CField : uint8_t { kW3COther = 0, kW3CHost = 1, kW3CUser = 2, kW3CDateOnly = 3, kW3CTimeOnly = 4,
-                           kW3CDateTime = 5, kW3CTarget = 6, kW3CMethod = 7, kW3CVersion = 8,
-                           kW3CStatus = 9, kW3CBytes = 10, kW3CReferrer = 11, kW3CAgent = 12 };
-
-struct TW3CFieldMap {
-  static constexpr int kMaxFields = 64;
-  std::array<uint8_t, kMaxFields> Codes{};
-  int Count = 0;
-};
-
-// FirstTime while nothing is stored: day 100000, 14 October 2173. Being that marker, it also ends the
-// dates a log line may hold; a line dated on or after it is rejected like an unreadable date.
-constexpr double kNoFirstTime = 100000.0;
-
-// The time zone option's value that means "use the zone written in each line".
-constexpr int kTimeZoneFromFiles = -100;
-
-// UTC minus local standard time in minutes, from the TZ environment (daylight saving not applied).
-int StandardTimeBiasMinutes();
-
-// The date-time of an NCSA date field ("10/Oct/2000:13:55:36 -0700"), 0 when it cannot be read or
-// the time is not before kNoFirstTime.
-// timeZoneOffset is in days, or kTimeZoneFromFiles for the zone written in the field.
-double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes);
-
-// A text of a log line on its way into a string pool, with its pool hash.
-struct TSplitText {
-  std::string_view Text;
-  uint32_t Hash = 0;
-};
-
-// A log line split into its fields, before any of its texts is pooled: ParseLine is SplitLine,
-// which only reads the analyzer, then PoolSplitLine. Texts the line does not reach and texts
-// that are not pooled (a "-" referrer) stay empty; the views point into the line.
-struct TSplitLine {
-  TLogRequest Request;  // every field but the pooled texts, whose indexes stay 0
-  TSplitText Host, User, Url, Referrer, Agent;
-  bool Accepted = false;  // what ParseLine returns for the line
+// What the owner chooses for a load: the report's domain, default page, targets, period and
+// filters and the program's time zone and tracking options.
+struct TLoadSettings {
+  int TimeZone = kTimeZoneFromFiles;  // hours added to the times written, or kTimeZoneFromFiles
+  std::string Domain{};
+  std::string DefaultPage{};
+  std::string ReportTargets{};  // the report's target list, one per line
+  bool SkipSingleHitTracking = true;
+  TReportPeriod Period{};
+  std::vector<TFilterData> ReportFilters{};  // the report's enabled filters, in table order
+  // When set, used instead of "GlobalExclude.txt" (extensions without dot).
+  std::optional<std::vector<std::string>> ExcludeOverride{};
+  int StandardBiasMinutes = StandardTimeBiasMinutes();  // UTC minus local standard time, in minutes
 };
 
 class TLogAnalyzer {
  public:
-  explicit TLogAnalyzer(std::string dataDir);
+  explicit TLogAnalyzer(std::string dataDir, TLoadSettings settings = {});
   TLogAnalyzer(const TLogAnalyzer&) = delete;
   TLogAnalyzer& operator=(const TLogAnalyzer&) = delete;
 
-  // Load settings, set by the owner before loading.
-  void SetTimeZone(int hours);
-  std::string Domain;
-  std::string DefaultPage;
-  std::string ReportTargets;  // the report's target list, one per line
-  bool SkipSingleHitTracking = true;
-  TReportPeriod Period;
-  std::vector<TFilterData> ReportFilters;  // the report's enabled filters, in table order
-  // When set, used instead of "GlobalExclude.txt" (extensions without dot).
-  bool ExcludeOverrideSet = false;
-  std::vector<std::string> ExcludeOverride;
-  int StandardBiasMinutes;  // UTC minus local standard time, in minutes
+  const TLoadSettings& Settings() const { return settings_; }
+  // Replaces the settings between loads; the next file loaded and the reports built afterwards
+  // follow them.
+  void Configure(TLoadSettings settings);
 
   // Loading.
   void Reset();
@@ -131,21 +98,19 @@ class TLogAnalyzer {
   void PurgeVisitTrackers(double time);
   void SortRequests(int first, int last, int key);
 
-  // Parsing (the line is the store's scratch slot's source; it may be changed in place).
+  // Parsing (the line is the store's scratch slot's source; it may be changed in place), by the
+  // rules of the file being loaded: the line split (TSplitRules::Split), then PoolSplitLine.
   bool ParseLine(char* line, size_t length);
-  // ParseLine in two steps. SplitLine may run on another thread while the load runs: it reads
-  // only settings that stay put during a file's body. rootTarget is "/" and the default page.
-  void SplitLine(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const;
   // Pools the texts into the store's scratch slot; returns split.Accepted.
   bool PoolSplitLine(const TSplitLine& split);
   // Reads ahead the pool memory a coming PoolSplitLine of the line will need: stage 0 the
   // buckets, stage 1 (later) the texts.
   void PrefetchSplitLine(const TSplitLine& split, int stage) const;
-  double ParseLogDate(std::string_view field) const;
+  double ParseLogDate(std::string_view field) const { return rules_.ParseDate(field); }
+  // Reads a W3C file's header: the lines parsed afterwards are taken as that file's lines.
   void ReadW3CHeader(const std::string& path);
   std::string RebuildW3CLine(std::string_view line) const;
-  void RebuildW3CLineInto(std::string_view line, std::string& out) const;
-  const TW3CFieldMap& W3CFieldMap() const { return w3cMap_; }
+  const TW3CFieldMap& W3CFieldMap() const { return rules_.W3CFields; }
 
   // Tracking: the store written as raw records after a header, and read back whole or narrowed to
   // the runs that tracked referrers start. A file of another load, or a cut one, is refused.
@@ -153,7 +118,6 @@ class TLogAnalyzer {
   void LoadStore(const std::string& path, const std::vector<std::string>* trackSites);
   TParkedStoreHeader ParkedHeader(uint64_t recordCount) const;
 
-  bool IsExcluded(std::string_view target) const;
   bool FilterMatches(const TFilterData& filter, const TLogRequest& request) const;
   std::string RequestFieldText(int column, size_t index, const Locale& locale = Locale::C()) const;
   // Gives the request's host the name in HostPool, so that every request of that host shows it.
@@ -207,19 +171,7 @@ class TLogAnalyzer {
   int32_t MaxFilterRows = 1000;
   uint64_t LoadId = 0;  // new for every load, so that files of one load are known as its own
 
-  // Period state of the file being loaded.
-  uint8_t FormatCode = 0;
-  uint8_t DateSelection = 0;
-  double FromDate = 0;
-  double ToDate = 0;
-  double PeriodStart = 0;
-  double TimeZoneOffset = kTimeZoneFromFiles;
-
  private:
-  struct TExcludeEntry {
-    uint16_t Hash;
-    std::string Text;
-  };
   struct TVisitTracker {
     int32_t Visit = 0;
     double LastTime = 0;
@@ -234,7 +186,6 @@ class TLogAnalyzer {
   void CommitRequest();
   // Commits the scratch slot's request when every filter lets it through.
   void CommitFiltered(const std::vector<TFilterData>& filters);
-  bool SplitFields(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const;
   void LastLinePass(TLineReader& reader);
   void LoadExcludeList();
   void EnsureCapacity(int32_t capacity);
@@ -242,10 +193,11 @@ class TLogAnalyzer {
   void CompactExpiries();
   void ExpireTracker(const TExpiry& expiry);
 
-  TW3CFieldMap w3cMap_;
-  std::string w3cLine_;     // reused buffer of the rebuilt W3C line
-  std::string rootTarget_;  // reused buffer of "/" plus the default page
-  std::vector<TExcludeEntry> excludeList_;
+  TLoadSettings settings_;
+  // The settings' time zone and default page and the period, format and exclusion list of the
+  // file being loaded.
+  TSplitRules rules_;
+  std::string w3cLine_;  // reused buffer of the rebuilt W3C line
   // Visit trackers, found by the host's dense pool number. Each move of a tracker leaves an expiry
   // entry: in time order while the log runs forward, in a min-heap for the few lines out of order.
   // A purge takes the expired entries of both (stale ones are skipped), so it only touches

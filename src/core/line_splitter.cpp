@@ -4,8 +4,7 @@
 
 namespace tarnbeck {
 
-TLineSplitter::TLineSplitter(const TLogAnalyzer& analyzer, TLineReader& reader, std::string rootTarget)
-    : analyzer_(analyzer), reader_(reader), rootTarget_(std::move(rootTarget)) {
+TLineSplitter::TLineSplitter(TSplitRules rules, TLineReader& reader) : rules_(std::move(rules)), reader_(reader) {
   for (size_t i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<TSplitBatch>());
   thread_ = std::thread([this] { Run(); });
 }
@@ -61,7 +60,7 @@ std::unique_ptr<TSplitBatch> TLineSplitter::HandOver(std::unique_ptr<TSplitBatch
 }
 
 void TLineSplitter::ReadAll() {
-  const bool w3c = analyzer_.FormatCode == kFormatW3C;
+  const bool w3c = rules_.FormatCode == kFormatW3C;
   std::string rebuilt;
   std::unique_ptr<TSplitBatch> batch = HandOver(nullptr);
   char* line;
@@ -70,7 +69,7 @@ void TLineSplitter::ReadAll() {
     if (length == 0) continue;
     if (w3c) {
       if (line[0] == '#') continue;
-      analyzer_.RebuildW3CLineInto({line, length}, rebuilt);
+      rules_.RebuildW3CLineInto({line, length}, rebuilt);
       line = rebuilt.data();
       length = rebuilt.size();
     }
@@ -83,7 +82,7 @@ void TLineSplitter::ReadAll() {
     if (batch->Lines.empty()) batch->Text.reserve(std::max(kBatchBytes, length));
     const size_t at = batch->Text.size();
     batch->Text.append(line, length);
-    analyzer_.SplitLine(batch->Text.data() + at, length, rootTarget_, batch->Lines.emplace_back());
+    rules_.Split(batch->Text.data() + at, length, batch->Lines.emplace_back());
     batch->Ends.push_back(reader_.Position());
   }
   if (batch) HandOver(std::move(batch), true);

@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include "core/analyze_log.h"
 #include "core/line_reader.h"
+#include "core/log_parser.h"
 
 namespace tarnbeck {
 
-// Lines of a file in reading order, each split by TLogAnalyzer::SplitLine. Empty lines and W3C
+// Lines of a file in reading order, each split by TSplitRules::Split. Empty lines and W3C
 // directives are left out; W3C lines are rebuilt first, as the loader parses them.
 struct TSplitBatch {
   std::string Text;  // the batch's lines, which the splits point into
@@ -26,9 +26,8 @@ struct TSplitBatch {
 
 class TLineSplitter {
  public:
-  // Reads from the reader's position on. The analyzer's parse settings must stay as they are
-  // until the splitter is gone.
-  TLineSplitter(const TLogAnalyzer& analyzer, TLineReader& reader, std::string rootTarget);
+  // Reads from the reader's position on and splits by its own copy of the rules.
+  TLineSplitter(TSplitRules rules, TLineReader& reader);
   ~TLineSplitter();  // stops reading and waits for the thread
   TLineSplitter(const TLineSplitter&) = delete;
   TLineSplitter& operator=(const TLineSplitter&) = delete;
@@ -46,9 +45,8 @@ class TLineSplitter {
   static constexpr size_t kBatchBytes = 256 * 1024;
   static constexpr size_t kBatches = 4;  // in flight: being filled, waiting, being loaded
 
-  const TLogAnalyzer& analyzer_;
+  const TSplitRules rules_;
   TLineReader& reader_;
-  const std::string rootTarget_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::vector<std::unique_ptr<TSplitBatch>> filled_;  // oldest first

@@ -25,7 +25,7 @@ uint64_t NewLoadId() {
 void TLogAnalyzer::Reset() {
   Requests.Resize(0);
   Capacity = RequestCount = 0;
-  excludeList_.clear();
+  rules_.Excludes.clear();
   UrlPool.Clear();
   ReferrerPool.Clear();
   SearchMatches = {};
@@ -47,6 +47,36 @@ void TLogAnalyzer::Reset() {
 void TLogAnalyzer::EnsureCapacity(int32_t capacity) {
   Capacity = capacity;
   Requests.Resize(static_cast<size_t>(Capacity));
+}
+
+bool TLogAnalyzer::ParseLine(char* line, size_t length) {
+  TSplitLine split;
+  rules_.Split(line, length, split);
+  return PoolSplitLine(split);
+}
+
+bool TLogAnalyzer::PoolSplitLine(const TSplitLine& split) {
+  TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
+  request = split.Request;
+  // Texts the line did not reach are empty, and pooling an empty text changes nothing.
+  request.Host = HostPool.Intern(split.Host.Text, split.Host.Hash);
+  request.User = UserPool.Intern(split.User.Text, split.User.Hash);
+  request.Url = UrlPool.Intern(split.Url.Text, split.Url.Hash);
+  request.Referrer = ReferrerPool.Intern(split.Referrer.Text, split.Referrer.Hash);
+  request.Agent = AgentPool.Intern(split.Agent.Text, split.Agent.Hash);
+  return split.Accepted;
+}
+
+void TLogAnalyzer::PrefetchSplitLine(const TSplitLine& split, int stage) const {
+  const std::pair<const THashStringList*, const TSplitText*> texts[] = {
+      {&HostPool, &split.Host}, {&UrlPool, &split.Url}, {&ReferrerPool, &split.Referrer}, {&AgentPool, &split.Agent}};
+  for (const auto& [pool, text] : texts) {
+    if (text->Text.empty()) continue;
+    if (stage == 0)
+      pool->PrefetchBucket(text->Hash);
+    else
+      pool->PrefetchText(text->Hash);
+  }
 }
 
 void TLogAnalyzer::CommitRequest() {
@@ -73,10 +103,11 @@ void TLogAnalyzer::CommitFiltered(const std::vector<TFilterData>& filters) {
 }
 
 void TLogAnalyzer::LoadExcludeList() {
-  excludeList_.clear();
-  if (ExcludeOverrideSet) {
-    for (const std::string& extension : ExcludeOverride)
-      if (!extension.empty()) excludeList_.push_back({StrHash16(extension), extension});
+  std::vector<TExcludeEntry>& excludes = rules_.Excludes;
+  excludes.clear();
+  if (settings_.ExcludeOverride) {
+    for (const std::string& extension : *settings_.ExcludeOverride)
+      if (!extension.empty()) excludes.push_back({StrHash16(extension), extension});
     return;
   }
   const std::string path = DataDir + "GlobalExclude.txt";
@@ -85,7 +116,7 @@ void TLogAnalyzer::LoadExcludeList() {
   char* line;
   size_t length;
   while (reader.Next(line, length))
-    if (length > 0) excludeList_.push_back({StrHash16({line, length}), std::string(line, length)});
+    if (length > 0) excludes.push_back({StrHash16({line, length}), std::string(line, length)});
 }
 
 // Parses the newest line of the file before the body is read, so that a last-hours or last-days
@@ -102,32 +133,33 @@ void TLogAnalyzer::LastLinePass(TLineReader& reader) {
   size_t length;
   while (reader.Next(line, length)) {
     const bool mayBeCut = lines++ == 0 && tailStart > 0;
-    if (length == 0 || mayBeCut || (FormatCode == kFormatW3C && line[0] == '#')) continue;
+    if (length == 0 || mayBeCut || (rules_.FormatCode == kFormatW3C && line[0] == '#')) continue;
     candidate.assign(line, length);
     found = true;
   }
   if (lines < 2 || !found) return;
 
-  if (FormatCode == kFormatW3C) {
-    RebuildW3CLineInto(candidate, w3cLine_);
+  if (rules_.FormatCode == kFormatW3C) {
+    rules_.RebuildW3CLineInto(candidate, w3cLine_);
     candidate = w3cLine_;
   }
   ParseLine(candidate.data(), candidate.size());
   const double time = Requests[static_cast<size_t>(RequestCount)].Time;
   if (time > LastTime) LastTime = time;
 
-  DateSelection = Period.DateSelection;
-  FromDate = WholeDays(Period.FromDate);
-  ToDate = WholeDays(Period.ToDate);
-  PeriodStart = DateSelection == 3 ? LastTime - Period.LastDays : LastTime - Period.LastHoures / 24.0;
+  const TReportPeriod& period = settings_.Period;
+  rules_.DateSelection = period.DateSelection;
+  rules_.FromDate = WholeDays(period.FromDate);
+  rules_.ToDate = WholeDays(period.ToDate);
+  rules_.PeriodStart = period.DateSelection == 3 ? LastTime - period.LastDays : LastTime - period.LastHoures / 24.0;
   PurgeVisitTrackers(10000000.0);
 }
 
 void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::stop_token stop) {
-  FormatCode = formatCode;
+  rules_.FormatCode = formatCode;
   HostNames.Read(DataDir + kHostNameCacheFile, Today());
-  excludeList_.clear();
-  FromDate = ToDate = 0;
+  rules_.Excludes.clear();
+  rules_.FromDate = rules_.ToDate = 0;
   cancelled_ = false;
 
   TLineReader reader(path);
@@ -140,8 +172,8 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
   }
 
   EnsureCapacity(Capacity + 100);
-  DateSelection = 0;
-  if (FormatCode == kFormatW3C) ReadW3CHeader(path);
+  rules_.DateSelection = 0;
+  if (formatCode == kFormatW3C) ReadW3CHeader(path);
 
   // Whatever leaves the body, the store ends trimmed to its requests.
   struct TrimOnExit {
@@ -149,18 +181,17 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
     ~TrimOnExit() {
       self.Capacity = self.RequestCount;
       self.Requests.Resize(static_cast<size_t>(self.RequestCount));
-      self.excludeList_.clear();
+      self.rules_.Excludes.clear();
     }
   } trim{*this};
 
   LastLinePass(reader);
   LoadExcludeList();
-  std::vector<TFilterData> filters = ReportFilters;
+  std::vector<TFilterData> filters = settings_.ReportFilters;
   for (TFilterData& filter : filters) PrepareFilter(filter);
 
   reader.Seek(0);
-  rootTarget_.assign("/").append(DefaultPage);
-  TLineSplitter splitter(*this, reader, rootTarget_);
+  TLineSplitter splitter(rules_, reader);
   while (const TSplitBatch* batch = splitter.Next()) {
     const size_t count = batch->Lines.size();
     for (size_t i = 0; i < count; ++i) {
@@ -180,7 +211,7 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
     if (cancelled_) break;
   }
 
-  if (DateSelection == 1) LastTime = ToDate;
+  if (rules_.DateSelection == 1) LastTime = rules_.ToDate;
   if (LastTime <= 0) LastTime = FirstTime + 30;
   if (progress_ != nullptr) progress_->SetPosition(kProgressSteps);
 }

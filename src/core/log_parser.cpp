@@ -1,12 +1,15 @@
 // The log line parser: NCSA common/combined lines, W3C extended lines rebuilt into NCSA form,
 // the date field, the time zone rule, the period selection and the global exclusion.
+#include "core/log_parser.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <ctime>
 
 #include "base/date_time.h"
-#include "core/analyze_log.h"
 #include "core/diverse.h"
+#include "core/hash_string_list.h"
 #include "core/line_reader.h"
 
 namespace tarnbeck {
@@ -123,90 +126,14 @@ size_t SkipBlanks(const char* line, size_t length, size_t pos) {
   return pos;
 }
 
-}  // namespace
-
-double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes) {
-  if (field.size() < 20) return 0;
-  int monthSum = 0;
-  for (size_t i = 3; i <= 5; ++i) {
-    unsigned char c = static_cast<unsigned char>(field[i]);
-    if (c > 'Z') c = static_cast<unsigned char>(c - 32);
-    monthSum += c;
-  }
-  const int month = MonthFromUpperSum(monthSum);
-  double date = 0;
-  double time = 0;
-  if (month == 0 || !TryEncodeDate(Digits(field, 7, 4), month, Digits(field, 0, 2), date) ||
-      !TryEncodeTime(Digits(field, 12, 2), Digits(field, 15, 2), Digits(field, 18, 2), 0, time))
-    return 0;
-  const double offset = timeZoneOffset == kTimeZoneFromFiles ? ZoneOffsetFromLine(field, standardBiasMinutes)
-                                                             : timeZoneOffset;
-  const double result = date + time + offset;
-  return result < kNoFirstTime ? result : 0;
-}
-
-double TLogAnalyzer::ParseLogDate(std::string_view field) const {
-  return ParseNcsaDate(field, TimeZoneOffset, StandardBiasMinutes);
-}
-
-bool TLogAnalyzer::IsExcluded(std::string_view target) const {
-  const size_t dot = target.find('.');
-  if (dot == std::string_view::npos) return false;
-  size_t end = target.rfind('?');
-  if (end == std::string_view::npos) end = target.size();
-  if (end <= dot + 1) return false;
-  const std::string_view extension = target.substr(dot + 1, end - dot - 1);
-  const uint16_t hash = StrHash16(extension);
-  for (const TExcludeEntry& entry : excludeList_)
-    if (entry.Hash == hash && entry.Text == extension) return true;
-  return false;
-}
-
-bool TLogAnalyzer::ParseLine(char* line, size_t length) {
-  rootTarget_.assign("/").append(DefaultPage);
-  TSplitLine split;
-  SplitLine(line, length, rootTarget_, split);
-  return PoolSplitLine(split);
-}
-
-bool TLogAnalyzer::PoolSplitLine(const TSplitLine& split) {
-  TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
-  request = split.Request;
-  // Texts the line did not reach are empty, and pooling an empty text changes nothing.
-  request.Host = HostPool.Intern(split.Host.Text, split.Host.Hash);
-  request.User = UserPool.Intern(split.User.Text, split.User.Hash);
-  request.Url = UrlPool.Intern(split.Url.Text, split.Url.Hash);
-  request.Referrer = ReferrerPool.Intern(split.Referrer.Text, split.Referrer.Hash);
-  request.Agent = AgentPool.Intern(split.Agent.Text, split.Agent.Hash);
-  return split.Accepted;
-}
-
-void TLogAnalyzer::PrefetchSplitLine(const TSplitLine& split, int stage) const {
-  const std::pair<const THashStringList*, const TSplitText*> texts[] = {
-      {&HostPool, &split.Host}, {&UrlPool, &split.Url}, {&ReferrerPool, &split.Referrer}, {&AgentPool, &split.Agent}};
-  for (const auto& [pool, text] : texts) {
-    if (text->Text.empty()) continue;
-    if (stage == 0)
-      pool->PrefetchBucket(text->Hash);
-    else
-      pool->PrefetchText(text->Hash);
-  }
-}
-
-void TLogAnalyzer::SplitLine(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const {
-  split = TSplitLine{};
-  split.Accepted = SplitFields(line, length, rootTarget, split);
-  for (TSplitText* text : {&split.Host, &split.User, &split.Url, &split.Referrer, &split.Agent})
-    if (!text->Text.empty()) text->Hash = THashStringList::Hash(text->Text);
-}
-
-bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootTarget, TSplitLine& split) const {
+// Splits the line into split; returns whether the line is kept.
+bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine& split) {
   TLogRequest& request = split.Request;
 
   // Field 1: host.
   size_t end = FindFrom(line, length, 0, ' ');
   std::string_view host = Slice(line, 0, end);
-  if (!HostNames.Empty()) host = HostNames.Lookup(host);
+  if (rules.HostNames != nullptr && !rules.HostNames->Empty()) host = rules.HostNames->Lookup(host);
   split.Host.Text = host;
   size_t cursor = SkipBlanks(line, length, end + 1);
 
@@ -225,17 +152,17 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
   if (cursor >= length) return false;
   size_t start = cursor + 1;
   end = FindFrom(line, length, start, ']');
-  request.Time = ParseLogDate(Slice(line, start, end));
+  request.Time = rules.ParseDate(Slice(line, start, end));
   if (request.Time <= 0) return false;
-  switch (DateSelection) {
+  switch (rules.DateSelection) {
     case 1: {
       const double day = WholeDays(request.Time);
-      if (day < FromDate || day > ToDate) return false;
+      if (day < rules.FromDate || day > rules.ToDate) return false;
       break;
     }
     case 2:
     case 3:
-      if (request.Time < PeriodStart) return false;
+      if (request.Time < rules.PeriodStart) return false;
       break;
     default:
       break;
@@ -262,8 +189,8 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
         target = rest.substr(0, targetEnd);
         if (targetEnd != std::string_view::npos) protocol = rest.substr(targetEnd + 1);
       }
-      if (!excludeList_.empty() && IsExcluded(target)) return false;
-      split.Url.Text = target == "/" ? rootTarget : target;
+      if (!rules.Excludes.empty() && rules.IsExcluded(target)) return false;
+      split.Url.Text = target == "/" ? std::string_view(rules.RootTarget) : target;
       if (protocol == "HTTP/1.0")
         request.Protocol = 1;
       else if (protocol == "HTTP/1.1")
@@ -297,29 +224,78 @@ bool TLogAnalyzer::SplitFields(char* line, size_t length, std::string_view rootT
   if (cursor >= length) return true;
   start = cursor + 1;
   end = FindClosingQuote(line, length, start);
-  if (FormatCode == kFormatW3C)  // written without a branch, so that the loop runs a vector at a time
+  if (rules.FormatCode == kFormatW3C)  // written without a branch, so that the loop runs a vector at a time
     for (size_t i = start; i < end; ++i) line[i] = line[i] == '+' ? ' ' : line[i];
   split.Agent.Text = Slice(line, start, end);
   return true;
 }
 
-void TLogAnalyzer::ReadW3CHeader(const std::string& path) {
+}  // namespace
+
+int StandardTimeBiasMinutes() {
+  tzset();
+  return static_cast<int>(timezone / 60);
+}
+
+double TimeZoneOffsetDays(int hours) { return hours < -99 ? kTimeZoneFromFiles : hours / 24.0; }
+
+double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes) {
+  if (field.size() < 20) return 0;
+  int monthSum = 0;
+  for (size_t i = 3; i <= 5; ++i) {
+    unsigned char c = static_cast<unsigned char>(field[i]);
+    if (c > 'Z') c = static_cast<unsigned char>(c - 32);
+    monthSum += c;
+  }
+  const int month = MonthFromUpperSum(monthSum);
+  double date = 0;
+  double time = 0;
+  if (month == 0 || !TryEncodeDate(Digits(field, 7, 4), month, Digits(field, 0, 2), date) ||
+      !TryEncodeTime(Digits(field, 12, 2), Digits(field, 15, 2), Digits(field, 18, 2), 0, time))
+    return 0;
+  const double offset = timeZoneOffset == kTimeZoneFromFiles ? ZoneOffsetFromLine(field, standardBiasMinutes)
+                                                             : timeZoneOffset;
+  const double result = date + time + offset;
+  return result < kNoFirstTime ? result : 0;
+}
+
+bool TSplitRules::IsExcluded(std::string_view target) const {
+  const size_t dot = target.find('.');
+  if (dot == std::string_view::npos) return false;
+  size_t end = target.rfind('?');
+  if (end == std::string_view::npos) end = target.size();
+  if (end <= dot + 1) return false;
+  const std::string_view extension = target.substr(dot + 1, end - dot - 1);
+  const uint16_t hash = StrHash16(extension);
+  for (const TExcludeEntry& entry : Excludes)
+    if (entry.Hash == hash && entry.Text == extension) return true;
+  return false;
+}
+
+void TSplitRules::Split(char* line, size_t length, TSplitLine& split) const {
+  split = TSplitLine{};
+  split.Accepted = SplitFields(*this, line, length, split);
+  for (TSplitText* text : {&split.Host, &split.User, &split.Url, &split.Referrer, &split.Agent})
+    if (!text->Text.empty()) text->Hash = THashStringList::Hash(text->Text);
+}
+
+void TSplitRules::ReadW3CHeader(const std::string& path) {
   TLineReader reader(path);
   char* line;
   size_t length;
   while (reader.Next(line, length) && length > 0 && line[0] == '#') {
     const std::string_view text(line, length);
     if (text.find("#Fields:") == std::string_view::npos) continue;
-    w3cMap_ = TW3CFieldMap{};
+    W3CFields = TW3CFieldMap{};
     std::string_view rest = text;
     SplitTokenView(' ', rest);  // the directive itself
     bool afterDate = false;
-    while (w3cMap_.Count < TW3CFieldMap::kMaxFields) {
+    while (W3CFields.Count < TW3CFieldMap::kMaxFields) {
       const std::string_view token = SplitTokenView(' ', rest);
       if (token.empty()) break;
       const std::string name = LowerCase(token);
       if (name == "time" && afterDate) {
-        w3cMap_.Codes[w3cMap_.Count - 1] = kW3CDateTime;
+        W3CFields.Codes[W3CFields.Count - 1] = kW3CDateTime;
         afterDate = false;
         continue;
       }
@@ -335,16 +311,10 @@ void TLogAnalyzer::ReadW3CHeader(const std::string& path) {
       else if (name == "sc-bytes") code = kW3CBytes;
       else if (name == "cs(referer)") code = kW3CReferrer;
       else if (name == "cs(user-agent)") code = kW3CAgent;
-      w3cMap_.Codes[w3cMap_.Count++] = code;
+      W3CFields.Codes[W3CFields.Count++] = code;
       afterDate = code == kW3CDateOnly;
     }
   }
-}
-
-std::string TLogAnalyzer::RebuildW3CLine(std::string_view line) const {
-  std::string out;
-  RebuildW3CLineInto(line, out);
-  return out;
 }
 
 namespace {
@@ -364,7 +334,7 @@ std::string_view NextW3CToken(std::string_view& rest) {
 
 }  // namespace
 
-void TLogAnalyzer::RebuildW3CLineInto(std::string_view line, std::string& out) const {
+void TSplitRules::RebuildW3CLineInto(std::string_view line, std::string& out) const {
   static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::string_view host = "-", user = "-", target = "-", status = "-", bytes = "-", referrer = "-",
@@ -372,10 +342,10 @@ void TLogAnalyzer::RebuildW3CLineInto(std::string_view line, std::string& out) c
   std::string_view day, time;  // the date's token and the time after it
   int month = 0;               // 0: no date
   std::string_view rest = line;
-  for (int k = 0; k < w3cMap_.Count; ++k) {
+  for (int k = 0; k < W3CFields.Count; ++k) {
     const std::string_view token = NextW3CToken(rest);
     if (token.empty()) break;
-    switch (w3cMap_.Codes[k]) {
+    switch (W3CFields.Codes[k]) {
       case kW3CHost: host = token; break;
       case kW3CUser: user = token; break;
       case kW3CTarget: target = token; break;

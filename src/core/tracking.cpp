@@ -95,7 +95,7 @@ void TLogAnalyzer::LoadStore(const std::string& path, const std::vector<std::str
       while (j < records.size() && records[j].Host == kept.back().Host &&
              SpanToMs(records[j].Time - kept.back().Time) <= kRunGapMs)
         kept.push_back(records[j++]);
-      if (SkipSingleHitTracking && kept.size() - runStart == 1) kept.pop_back();
+      if (settings_.SkipSingleHitTracking && kept.size() - runStart == 1) kept.pop_back();
       i = j;
     }
   }

@@ -1,5 +1,7 @@
 #include "grid/compound_file.h"
 
+#include <cassert>
+
 #include "base/error.h"
 #include "grid/le_bytes.h"
 
@@ -24,9 +26,11 @@ constexpr uint8_t kTypeRoot = 5;
 
 uint32_t CeilDiv(uint64_t value, uint32_t unit) { return static_cast<uint32_t>((value + unit - 1) / unit); }
 
-// Links count entries from start into one chain ending in kEndOfChain.
+// Links count entries from start into one chain ending in kEndOfChain. The table was sized for
+// every sector, so the chain fits.
 void Chain(std::vector<uint32_t>& table, uint32_t start, uint32_t count) {
-  for (uint32_t i = 0; i < count; ++i) table.at(start + i) = i + 1 < count ? start + i + 1 : kEndOfChain;
+  assert(size_t{start} + count <= table.size());
+  for (uint32_t i = 0; i < count; ++i) table[start + i] = i + 1 < count ? start + i + 1 : kEndOfChain;
 }
 
 void WriteIds(TByteWriter& out, const std::vector<uint32_t>& ids) {
@@ -76,8 +80,10 @@ std::vector<uint8_t> BuildCompoundFile(std::string_view streamName, std::span<co
   Chain(fat, 0, dataSectors);
   Chain(fat, miniFatStart, miniFatSectors);
   Chain(fat, directoryStart, 1);
-  for (uint32_t i = 0; i < fatSectors; ++i) fat.at(fatStart + i) = kFatSect;
-  for (uint32_t i = 0; i < difatSectors; ++i) fat.at(difatStart + i) = kDifSect;
+  // The loop above made the FAT large enough to map its own and the DIFAT's sectors too.
+  assert(size_t{difatStart} + difatSectors <= fat.size());
+  for (uint32_t i = 0; i < fatSectors; ++i) fat[fatStart + i] = kFatSect;
+  for (uint32_t i = 0; i < difatSectors; ++i) fat[difatStart + i] = kDifSect;
 
   std::vector<uint32_t> difat(kHeaderDifatCount + size_t{difatSectors} * kDifatPerSector, kFreeSect);
   for (uint32_t i = 0; i < fatSectors; ++i) difat[i] = fatStart + i;

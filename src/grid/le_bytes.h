@@ -3,6 +3,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -40,14 +41,18 @@ class TByteWriter {
   std::vector<uint8_t>& out_;
 };
 
+// The 32-bit value at pos of bytes the program wrote itself; pos + 4 is at most bytes.size().
 inline uint32_t ReadU32At(const std::vector<uint8_t>& bytes, size_t pos) {
+  assert(pos <= bytes.size() && bytes.size() - pos >= 4);
   uint32_t value = 0;
-  for (int i = 3; i >= 0; --i) value = value << 8 | bytes.at(pos + static_cast<size_t>(i));
+  for (int i = 3; i >= 0; --i) value = value << 8 | bytes[pos + static_cast<size_t>(i)];
   return value;
 }
 
+// Overwrites the 32-bit value at pos, as ReadU32At reads it.
 inline void PutU32At(std::vector<uint8_t>& bytes, size_t pos, uint32_t value) {
-  for (size_t i = 0; i < 4; ++i) bytes.at(pos + i) = static_cast<uint8_t>(value >> (8 * i));
+  assert(pos <= bytes.size() && bytes.size() - pos >= 4);
+  for (size_t i = 0; i < 4; ++i) bytes[pos + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
 }  // namespace tarnbeck

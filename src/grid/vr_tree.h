@@ -3,6 +3,7 @@
 // No window code: where an operation would repaint, it asks an optional TVrTreeView.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -73,10 +74,16 @@ class TVrColumns {
   // Rows keep their cells: callers clear the rows first.
   void Clear() { items_.clear(); }
   int Count() const { return static_cast<int>(items_.size()); }
-  TVrColumn& Items(int index) { return *items_.at(static_cast<size_t>(index)); }
-  const TVrColumn& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
+  // index: 0 to Count() - 1.
+  TVrColumn& Items(int index) { return *items_[Checked(index)]; }
+  const TVrColumn& Items(int index) const { return *items_[Checked(index)]; }
 
  private:
+  size_t Checked(int index) const {
+    assert(index >= 0 && index < Count());
+    return static_cast<size_t>(index);
+  }
+
   TVrTree& tree_;
   std::vector<std::unique_ptr<TVrColumn>> items_;
 };
@@ -84,8 +91,8 @@ class TVrColumns {
 using TVrRowArray = std::vector<std::unique_ptr<TVrRow>>;
 
 // One row: a cell per column and its sub-rows. Created by TVrRows; freed with its parent or grid.
-// Cell accessors throw TarnbeckError ("Column index out of range (n)", "Cell index out of range")
-// when c is not a cell index, and then change nothing.
+// Cell accessors but Cell throw TarnbeckError ("Column index out of range (n)", "Cell index out of
+// range") when c is not a cell index, and then change nothing.
 class TVrRow {
  public:
   // A cell per column of the grid, each with the column's kind and default format.
@@ -101,7 +108,11 @@ class TVrRow {
   TVrTree& Tree() const { return *tree_; }
   int Level() const { return level_; }  // 0 for a top-level row
   int CellCount() const { return static_cast<int>(cells_.size()); }
-  const TVrCell& Cell(int c) const { return cells_.at(static_cast<size_t>(c)); }
+  // The cell itself; c: 0 to CellCount() - 1.
+  const TVrCell& Cell(int c) const {
+    assert(c >= 0 && c < CellCount());
+    return cells_[static_cast<size_t>(c)];
+  }
 
   // Setters must match the cell's kind (SetCellKind first to change it). SetText, SetInteger and
   // SetFloat repaint the row when it is in view and the grid is not locked.
@@ -130,7 +141,11 @@ class TVrRow {
 
   bool HasChildren() const { return !children_.empty(); }
   int ChildCount() const { return static_cast<int>(children_.size()); }
-  TVrRow& Child(int index) const { return *children_.at(static_cast<size_t>(index)); }
+  // index: 0 to ChildCount() - 1.
+  TVrRow& Child(int index) const {
+    assert(index >= 0 && index < ChildCount());
+    return *children_[static_cast<size_t>(index)];
+  }
   // Expands this row and every row with sub-rows down to maxLevel (999: the whole branch).
   void Expand(int maxLevel);
   // Collapses this row and every row of its branch.

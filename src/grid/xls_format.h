@@ -2,6 +2,7 @@
 // the formats select.
 #pragma once
 
+#include <cassert>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -96,11 +97,17 @@ class TCellFormats {
   // A new format named "Format " followed by its index.
   TCellFormat& Add();
   int Count() const { return static_cast<int>(items_.size()); }
-  TCellFormat& Items(int index) { return *items_.at(static_cast<size_t>(index)); }
-  const TCellFormat& Items(int index) const { return *items_.at(static_cast<size_t>(index)); }
+  // index: 0 to Count() - 1.
+  TCellFormat& Items(int index) { return *items_[Checked(index)]; }
+  const TCellFormat& Items(int index) const { return *items_[Checked(index)]; }
   void Clear() { items_.clear(); }
 
  private:
+  size_t Checked(int index) const {
+    assert(index >= 0 && index < Count());
+    return static_cast<size_t>(index);
+  }
+
   // Formats are handed out by reference, so they must not move when the list grows.
   std::vector<std::unique_ptr<TCellFormat>> items_;
 };

@@ -3,6 +3,7 @@
 #include "grid/xls_write.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstring>
 
@@ -127,7 +128,10 @@ void TCustomXLSWrite::NextSheet() {
   else
     globalsEnd_ = stream_.size();
   EmptyRecord(kBiffEof);
-  PutU32At(stream_, boundSheetOffsets_.at(static_cast<size_t>(sheetsBegun_)), static_cast<uint32_t>(stream_.size()));
+  // The globals hold a BOUNDSHEET record for each sheet name, and the check above keeps
+  // sheetsBegun_ below their count.
+  assert(static_cast<size_t>(sheetsBegun_) < boundSheetOffsets_.size());
+  PutU32At(stream_, boundSheetOffsets_[static_cast<size_t>(sheetsBegun_)], static_cast<uint32_t>(stream_.size()));
   ++sheetsBegun_;
   BeginSheet();
 }

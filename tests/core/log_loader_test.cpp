@@ -18,10 +18,7 @@ using test::Combined;
 
 class LogLoader : public ::testing::Test {
  protected:
-  LogLoader() : analyzer(dir.Dir()) {
-    analyzer.StandardBiasMinutes = 0;
-    analyzer.DefaultPage = "index.html";
-  }
+  LogLoader() : analyzer(dir.Dir(), {.DefaultPage = "index.html", .StandardBiasMinutes = 0}) {}
   void Load(const std::string& content, const std::string& name = "access.log") {
     analyzer.LoadFile(dir.Write(name, content), kFormatNcsa);
   }
@@ -167,6 +164,9 @@ class Periods : public LogLoader {
     for (int day = 10; day <= 13; ++day) log += Combined("h" + std::to_string(day), "12:00:00", "/a", 200, std::to_string(day));
     return log;
   }
+  void UsePeriod(const TReportPeriod& period) {
+    test::ChangeSettings(analyzer, [&](TLoadSettings& settings) { settings.Period = period; });
+  }
 };
 
 TEST_F(Periods, TheFourKinds) {
@@ -181,26 +181,53 @@ TEST_F(Periods, TheFourKinds) {
   };
   for (const auto& c : cases) {
     analyzer.Reset();
-    analyzer.Period = c.Period;
+    UsePeriod(c.Period);
     Load(FourDays());
     EXPECT_EQ(analyzer.RequestCount, c.Requests) << "DateSelection " << int(c.Period.DateSelection);
   }
 }
 
+TEST_F(Periods, LinesOnTheEdgesAreKept) {
+  // The last second of the 10th and the first of the 11th; the newest line's time less six hours
+  // or one day, and a second before it.
+  const std::string midnight = Combined("a", "23:59:59", "/a", 200, "10") + Combined("b", "00:00:00", "/a", 200, "11");
+  const std::string sixHours = Combined("a", "05:59:59") + Combined("b", "06:00:00") + Combined("c", "12:00:00");
+  const std::string oneDay = Combined("a", "11:59:59", "/a", 200, "09") + Combined("b", "12:00:00", "/a", 200, "09") +
+                             Combined("c", "12:00:00");
+  const struct {
+    TReportPeriod Period;
+    const std::string& Log;
+    std::vector<std::string> Hosts;
+  } cases[] = {
+      {{.DateSelection = 1, .FromDate = At(2000, 10, 10, 12), .ToDate = At(2000, 10, 10)}, midnight, {"a"}},
+      {{.DateSelection = 1, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 11, 12)}, midnight, {"b"}},
+      {{.DateSelection = 2, .LastHoures = 6}, sixHours, {"b", "c"}},
+      {{.DateSelection = 3, .LastDays = 1}, oneDay, {"b", "c"}},
+  };
+  for (const auto& c : cases) {
+    analyzer.Reset();
+    UsePeriod(c.Period);
+    Load(c.Log);
+    std::vector<std::string> hosts;
+    for (int32_t i = 0; i < analyzer.RequestCount; ++i) hosts.push_back(Host(static_cast<size_t>(i)));
+    EXPECT_EQ(hosts, c.Hosts) << "DateSelection " << int(c.Period.DateSelection);
+  }
+}
+
 TEST_F(Periods, FromToLeavesLastTimeAtThePeriodsLastDay) {
-  analyzer.Period = {.DateSelection = 1, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 12, 18)};
+  UsePeriod({.DateSelection = 1, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 12, 18)});
   Load(FourDays());
   EXPECT_EQ(analyzer.LastTime, At(2000, 10, 12));
 }
 
 TEST_F(Periods, ASingleLineFileGetsNoPeriod) {
-  analyzer.Period = {.DateSelection = 1, .FromDate = At(2001, 1, 1), .ToDate = At(2001, 1, 2)};
+  UsePeriod({.DateSelection = 1, .FromDate = At(2001, 1, 1), .ToDate = At(2001, 1, 2)});
   Load(Combined("a", "10:00:00"));
   EXPECT_EQ(analyzer.RequestCount, 1);
 }
 
 TEST_F(Periods, TrailingBlankLinesDoNotHideTheLastLine) {
-  analyzer.Period = {.DateSelection = 2, .LastHoures = 1};
+  UsePeriod({.DateSelection = 2, .LastHoures = 1});
   Load(FourDays() + "\n\n\n");
   EXPECT_EQ(analyzer.RequestCount, 1);
 }
@@ -209,7 +236,7 @@ TEST_F(Periods, LastLineOfALongFileIsFoundInItsTail) {
   std::string log;
   for (int i = 0; i < 500; ++i) log += Combined("old", "01:00:00", "/a", 200, "10");
   log += Combined("new", "12:00:00", "/a", 200, "13");
-  analyzer.Period = {.DateSelection = 3, .LastDays = 1};
+  UsePeriod({.DateSelection = 3, .LastDays = 1});
   Load(log);
   EXPECT_EQ(analyzer.RequestCount, 1);
   EXPECT_EQ(analyzer.LastTime, At(2000, 10, 13, 12));
@@ -222,7 +249,7 @@ TEST_F(Periods, W3CLogsGetTheirPeriodToo) {
                                      "2000-10-13 11:00:00 b /b 200\n"
                                      "2000-10-13 12:00:00 c /c 200\n"
                                      "#End\n");
-  analyzer.Period = {.DateSelection = 2, .LastHoures = 2};
+  UsePeriod({.DateSelection = 2, .LastHoures = 2});
   analyzer.LoadFile(path, kFormatW3C);
   EXPECT_EQ(analyzer.RequestCount, 2);
 }
@@ -239,8 +266,7 @@ TEST_F(LogLoader, GlobalExclusionFromTheProgramFolder) {
 
 TEST_F(LogLoader, ExcludeOverrideReplacesTheFile) {
   dir.Write("GlobalExclude.txt", "gif\n");
-  analyzer.ExcludeOverrideSet = true;
-  analyzer.ExcludeOverride = {"css"};
+  test::ChangeSettings(analyzer, [](TLoadSettings& settings) { settings.ExcludeOverride = std::vector<std::string>{"css"}; });
   Load(Combined("a", "10:00:00", "/a.gif") + Combined("a", "10:00:01", "/a.css"));
   EXPECT_EQ(analyzer.RequestCount, 1);
   EXPECT_EQ(analyzer.UrlPool.Get(analyzer.Requests[0].Url), "/a.gif");
@@ -254,7 +280,7 @@ TEST_F(LogLoader, FiltersAtLoadTime) {
   excludeTarget.Exclude = true;
   excludeTarget.Filters = kFilterRequest;
   excludeTarget.Request = "/b";
-  analyzer.ReportFilters = {includeHost, excludeTarget};
+  test::ChangeSettings(analyzer, [&](TLoadSettings& settings) { settings.ReportFilters = {includeHost, excludeTarget}; });
   Load(Combined("proxy.aol.com", "10:00:00", "/a") + Combined("proxy.aol.com", "10:00:01", "/b") +
        Combined("1.2.3.4", "10:00:02", "/a"));
   ASSERT_EQ(analyzer.RequestCount, 1);

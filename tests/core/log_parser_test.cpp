@@ -12,11 +12,8 @@ using test::At;
 
 class LogParser : public ::testing::Test {
  protected:
-  LogParser() : analyzer("") {
-    analyzer.StandardBiasMinutes = -60;  // a computer on UTC+1 standard time
-    analyzer.DefaultPage = "index.htm";
-    analyzer.Requests.Resize(1);
-  }
+  // On a computer on UTC+1 standard time.
+  LogParser() : analyzer("", {.DefaultPage = "index.htm", .StandardBiasMinutes = -60}) { analyzer.Requests.Resize(1); }
   bool Parse(std::string line) { return analyzer.ParseLine(line.data(), line.size()); }
   const TLogRequest& Request() const { return analyzer.Requests[0]; }
   std::string Text(const THashStringList& pool, int32_t index) const { return std::string(pool.Get(index)); }
@@ -48,7 +45,7 @@ TEST_F(LogParser, TimeZoneRules) {
                {2, At(2000, 10, 10, 15, 55, 36)},
                {-5, At(2000, 10, 10, 8, 55, 36)}};
   for (const auto& c : cases) {
-    analyzer.SetTimeZone(c.Option);
+    test::ChangeSettings(analyzer, [&](TLoadSettings& settings) { settings.TimeZone = c.Option; });
     ASSERT_TRUE(Parse(kCommonLine));
     EXPECT_EQ(SpanToMs(Request().Time), SpanToMs(c.Expected)) << "TimeZone " << c.Option;
   }
@@ -198,22 +195,6 @@ TEST_F(LogParser, UserFieldRightBeforeTheBracket) {
   EXPECT_EQ(Request().Status, 200);
 }
 
-TEST_F(LogParser, PeriodSelection) {
-  const std::string line = "h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 200 1";
-  analyzer.DateSelection = 1;
-  analyzer.FromDate = At(2000, 10, 10);
-  analyzer.ToDate = At(2000, 10, 10);
-  EXPECT_TRUE(Parse(line));
-  analyzer.FromDate = At(2000, 10, 11);
-  analyzer.ToDate = At(2000, 10, 12);
-  EXPECT_FALSE(Parse(line));
-  analyzer.DateSelection = 2;
-  analyzer.PeriodStart = At(2000, 10, 10, 13, 55, 36);
-  EXPECT_TRUE(Parse(line));
-  analyzer.PeriodStart = At(2000, 10, 10, 13, 55, 37);
-  EXPECT_FALSE(Parse(line));
-}
-
 TEST_F(LogParser, HostNamesFromTheCacheReplaceAddresses) {
   test::TTempDir dir;
   // One record: 10.1.2.3 -> name.example, looked up today.
@@ -233,7 +214,6 @@ class W3CParser : public LogParser {
  protected:
   void Header(const std::string& fields) {
     analyzer.ReadW3CHeader(dir.Write("ex.log", "#Version: 1.0\n#Fields: " + fields + "\n2000-10-10 x\n"));
-    analyzer.FormatCode = kFormatW3C;
   }
   bool ParseW3C(const std::string& line) { return Parse(analyzer.RebuildW3CLine(line)); }
   test::TTempDir dir;

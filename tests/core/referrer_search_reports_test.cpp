@@ -22,10 +22,12 @@ class ReferrerAndSearch : public test::ReportFixture {
               "0Google\t*//www.google.*\tq=\r\n0Bing\twww.bing.com/search\tq=\r\n0Any\t*search*\tq=\r\n");
     dir.Write("Spiders.txt", "Googlebot\tGooglebot\r\n");
     dir.Write("WebPageExts.txt", "html\r\n");
-    analyzer.Domain = "mysite.example";
-    // A target with a slash matches the whole path; one without only a name below a folder.
-    analyzer.ReportTargets = "/order.html\r\n/\r\nnever.html";
-    analyzer.Tables.LoadTargets(analyzer.ReportTargets);
+    test::ChangeSettings(analyzer, [](TLoadSettings& settings) {
+      settings.Domain = "mysite.example";
+      // A target with a slash matches the whole path; one without only a name below a folder.
+      settings.ReportTargets = "/order.html\r\n/\r\nnever.html";
+    });
+    analyzer.Tables.LoadTargets(analyzer.Settings().ReportTargets);
   }
   std::string Row(const TVrRow& row) const {
     std::string text;
@@ -160,7 +162,7 @@ TEST_F(ReferrerAndSearch, SharedWalksFollowTheStoreTheDomainAndTheEngines) {
   analyzer.LoadStore(parked, nullptr);
   EXPECT_EQ(rows("actRefURL").size(), 1u);
 
-  analyzer.Domain = "forum.example";
+  test::ChangeSettings(analyzer, [](TLoadSettings& settings) { settings.Domain = "forum.example"; });
   EXPECT_EQ(rows("actRefURL"), Rows{}) << "the forum is the site itself now";
   dir.Write("SearchEngines.txt", "0Google\t*//www.google.*\tq=\r\n");
   EXPECT_EQ(rows("actSearchEnginePhrase"), Rows{}) << "Bing is no search engine any more";

@@ -22,8 +22,7 @@ inline std::string Line(const std::string& host, const std::string& day, const s
 
 class ReportFixture : public ::testing::Test {
  protected:
-  ReportFixture() : analyzer(dir.Dir()), frame(grid, chart) {
-    analyzer.StandardBiasMinutes = 0;
+  ReportFixture() : analyzer(dir.Dir(), {.StandardBiasMinutes = 0}), frame(grid, chart) {
     AddReportFormats(grid);
   }
   void Load(const std::string& log) {

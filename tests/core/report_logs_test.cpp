@@ -32,7 +32,7 @@ class RecordingObserver : public TLoadObserver {
 
 class ReportLogs : public ::testing::Test {
  protected:
-  ReportLogs() : analyzer(home.Dir()) { analyzer.StandardBiasMinutes = 0; }
+  ReportLogs() : analyzer(home.Dir(), {.StandardBiasMinutes = 0}) {}
   test::TTempDir home;
   test::TTempDir logs;
   TLogAnalyzer analyzer;

@@ -55,7 +55,7 @@ TEST_F(Tracking, SwitchingOnKeepsTheRunsOfTrackedReferrals) {
   EXPECT_EQ(analyzer.FirstTime, firstTime) << "the period stays as loaded";
   EXPECT_EQ(analyzer.LastTime, lastTime);
 
-  analyzer.SkipSingleHitTracking = false;
+  test::ChangeSettings(analyzer, [](TLoadSettings& settings) { settings.SkipSingleHitTracking = false; });
   analyzer.LoadStore(parked, &sites);
   EXPECT_EQ(analyzer.RequestCount, 5) << "with single hits kept, c counts";
 

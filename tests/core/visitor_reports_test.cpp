@@ -22,7 +22,7 @@ class VisitorReports : public test::ReportFixture {
     dir.Write("UserAgents.txt", "Edge\tEdg/\r\nChrome\tChrome/\r\n\r\nChromium\tChromium/\r\nChrome\tCriOS/\r\n");
     dir.Write("OperatingSystems.txt", "Android\tAndroid\r\nLinux\tLinux\r\n");
     dir.Write("WebPageExts.txt", "html\r\n");
-    analyzer.DefaultPage = "index.html";
+    test::ChangeSettings(analyzer, [](TLoadSettings& settings) { settings.DefaultPage = "index.html"; });
   }
   std::string Row(int row) const {
     std::string text;

@@ -6,7 +6,7 @@ namespace tarnbeck {
 
 TFrozenTables::TFrozenTables(TLogAnalyzer& analyzer) : analyzer_(analyzer) {
   TClassificationTables& tables = analyzer.Tables;
-  tables.Freeze(analyzer.ReportTargets);
+  tables.Freeze(analyzer.Settings().ReportTargets);
   try {
     ReadyMatches(analyzer.SearchMatches, tables.SearchEnginesVersion, analyzer.ReferrerPool);
     ReadyMatches(analyzer.TargetMatches, tables.TargetsVersion, analyzer.UrlPool);

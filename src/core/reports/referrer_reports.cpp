@@ -26,7 +26,7 @@ struct TReferral {
 // are left out, no search-engine referral. Decided once per distinct referrer.
 auto CountedReferrer(const TLogAnalyzer& analyzer, bool excludeSearch) {
   auto external = MakePoolMemo<uint8_t>(analyzer.ReferrerPool, [&analyzer](std::string_view text) -> uint8_t {
-    return !text.empty() && FindSubString(analyzer.Domain, text) < 1;
+    return !text.empty() && FindSubString(analyzer.Settings().Domain, text) < 1;
   });
   return [&analyzer, excludeSearch, external](int32_t referrer) mutable {
     if (!external(referrer)) return false;
@@ -99,7 +99,7 @@ std::vector<TReferral> WalkReferrals(const TLogAnalyzer& analyzer, bool excludeS
 // The walk without a target callback, worked out once for the referrer reports that share it.
 std::shared_ptr<const std::vector<TReferral>> SharedReferralWalk(const TLogAnalyzer& analyzer, bool excludeSearch) {
   const std::string madeFrom = std::to_string(excludeSearch) + " " + std::to_string(analyzer.Tables.SearchEnginesVersion) +
-                               " " + std::to_string(analyzer.Tables.TargetsVersion) + " " + analyzer.Domain;
+                               " " + std::to_string(analyzer.Tables.TargetsVersion) + " " + analyzer.Settings().Domain;
   return SharedResult<std::vector<TReferral>>(analyzer, "referral walk", madeFrom,
                                               [&] { return WalkReferrals(analyzer, excludeSearch, nullptr); });
 }

@@ -198,7 +198,7 @@ void BuildPathReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
     path.clear();
   }
 
-  const std::string home = "/" + analyzer.DefaultPage;
+  const std::string home = "/" + analyzer.Settings().DefaultPage;
   static const std::string kSeparator = "\\CFF0000 >> \\C-";
   for (size_t i = 0; i < paths.Size(); ++i) {
     if (paths.Count(i) < 2) continue;
