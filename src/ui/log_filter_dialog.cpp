@@ -115,11 +115,11 @@ QCheckBox* CriterionBox(const QString& caption, const char* objectName) {
 
 void Tick(QCheckBox* box, bool on) { box->setChecked(on); }
 
-// Widgets side by side from the left.
-QHBoxLayout* Line(std::initializer_list<QWidget*> widgets) {
+// Widgets side by side from the left; filling the line's width when `fill` is set.
+QHBoxLayout* Line(std::initializer_list<QWidget*> widgets, bool fill = false) {
   auto* line = new QHBoxLayout;
   for (QWidget* widget : widgets) line->addWidget(widget);
-  line->addStretch();
+  if (!fill) line->addStretch();
   return line;
 }
 
@@ -143,19 +143,27 @@ void TfrmLogFilter::BuildControls(TFilterDialogMode mode) {
   kind->addWidget(rbExclude_);
   kind->addStretch();
 
+  // Columns: the check box, the lower bound (or the whole field), "to", the upper bound, a hint.
   auto* grid = new QGridLayout;
   grid->setColumnStretch(1, 1);
+  grid->setColumnStretch(3, 1);
   int row = 0;
-  // A criterion: its check box, its field(s) and an optional hint on one line.
-  const auto addRow = [&](QCheckBox* box, QWidget* field, QWidget* hint = nullptr) {
+  const auto addRow = [&](QCheckBox* box, QWidget* field, QWidget* hint) {
     grid->addWidget(box, row, 0);
-    grid->addWidget(field, row, 1, 1, hint != nullptr ? 1 : 2);
-    if (hint != nullptr) grid->addWidget(hint, row, 2);
+    grid->addWidget(field, row, 1, 1, 3);
+    grid->addWidget(hint, row, 4);
+    ++row;
+  };
+  const auto addRangeRow = [&](QCheckBox* box, QLayout* from, QLabel* to, QLayout* upper) {
+    grid->addWidget(box, row, 0);
+    grid->addLayout(from, row, 1);
+    grid->addWidget(to, row, 2);
+    grid->addLayout(upper, row, 3);
     ++row;
   };
   const auto addLayoutRow = [&](QCheckBox* box, QLayout* fields) {
     grid->addWidget(box, row, 0);
-    grid->addLayout(fields, row, 1, 1, 2);
+    grid->addLayout(fields, row, 1, 1, 4);
     ++row;
   };
 
@@ -198,7 +206,7 @@ void TfrmLogFilter::BuildControls(TFilterDialogMode mode) {
   dtTimeTo_ = timeBox("dtTimeTo", tr("Time to"));
   auto* dateTo = new QLabel(tr("&to"));
   dateTo->setBuddy(dtDateTo_);
-  addLayoutRow(cbDate_, Line({dtDateFrom_, dtTimeFrom_, dateTo, dtDateTo_, dtTimeTo_}));
+  addRangeRow(cbDate_, Line({dtDateFrom_, dtTimeFrom_}, true), dateTo, Line({dtDateTo_, dtTimeTo_}, true));
 
   cbStatus_ = CriterionBox(tr("&Status, from"), "cbStatus");
   lbStatusFrom_ = Named(new QComboBox, "lbStatusFrom", tr("Status from"));
@@ -207,7 +215,7 @@ void TfrmLogFilter::BuildControls(TFilterDialogMode mode) {
   FillStatusList(*lbStatusTo_);
   auto* statusTo = new QLabel(tr("to"));
   statusTo->setBuddy(lbStatusTo_);
-  addLayoutRow(cbStatus_, Line({lbStatusFrom_, statusTo, lbStatusTo_}));
+  addRangeRow(cbStatus_, Line({lbStatusFrom_}, true), statusTo, Line({lbStatusTo_}, true));
 
   cbDayOfWeek_ = CriterionBox(tr("Day of &week"), "cbDayOfWeek");
   lbDayOfWeek_ = Named(new QComboBox, "lbDayOfWeek", tr("Day of week"));

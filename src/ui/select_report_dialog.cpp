@@ -50,9 +50,9 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
   setWindowTitle(tr("Select Report"));
 
   lblNoReports_ = new QLabel(
-      tr("There are no reports yet. To create one, run in a terminal:<br><br>"
-         "<code>tarnbeck-cli reports add \"My site\" --domain example.com --log '/var/log/apache2/access.log*'</code>"
-         "<br><br>then open this dialog again."));
+      tr("There are no reports yet. To create one, run in a terminal:"
+         "<pre>tarnbeck-cli reports add \"My site\" --domain example.com --log '/var/log/apache2/access.log*'</pre>"
+         "then open this dialog again."));
   lblNoReports_->setObjectName(QStringLiteral("lblNoReports"));
   lblNoReports_->setWordWrap(true);
   lblNoReports_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -78,6 +78,9 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
   btnOK_->setDefault(true);
   buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
   buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
+  // Enter always means OK, wherever the focus is.
+  btnDelete_->setAutoDefault(false);
+  btnCopy_->setAutoDefault(false);
   btnDelete_->setObjectName(QStringLiteral("btnDelete"));
   btnCopy_->setObjectName(QStringLiteral("btnCopy"));
   btnOK_->setObjectName(QStringLiteral("btnOK"));

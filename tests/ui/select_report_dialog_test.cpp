@@ -191,6 +191,18 @@ class SelectReportDialogTest : public QObject {
     QCOMPARE(ReadLastReport(dir_->Dir()), 2);
   }
 
+  void ArrowsAndEnterChooseAReport() {
+    for (const char* name : {"A", "B", "C"}) Add(name);
+    WriteLastReport(dir_->Dir(), 0);
+    const auto dialog = Open();
+    QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
+    QCOMPARE(dialog->focusWidget(), &List(*dialog));
+    QTest::keyClick(&List(*dialog), Qt::Key_Down);
+    QTest::keyClick(&List(*dialog), Qt::Key_Return);
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QCOMPARE(dialog->ChosenName(), std::string("B"));
+  }
+
   void AReportGoneMeanwhileIsNotFound() {
     for (const char* name : {"A", "B"}) Add(name);
     WriteLastReport(dir_->Dir(), 1);
