@@ -6,5 +6,7 @@ namespace tarnbeck::test {
 int RunTextDecodeTests(int argc, char** argv);
 int RunVrGridTests(int argc, char** argv);
 int RunChartViewTests(int argc, char** argv);
+int RunWindowPartsTests(int argc, char** argv);
+int RunMainWindowTests(int argc, char** argv);
 
 }  // namespace tarnbeck::test
