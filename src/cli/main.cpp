@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,8 @@ struct TCommand {
 
 const TCommand kCommands[] = {
     {"analyze", tarnbeck::cli::AnalyzeCommand,
-     "analyze [--domain D] [--default-page P] [--timezone N] [--period all|hours:N|days:N|"
-     "from:YYYY-MM-DD:to:YYYY-MM-DD] [--exclude-ext gif,jpg]\n"
+     "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
+     "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
      "          [--locale C|system] [-o FILE] LOG..."},
     {"open", tarnbeck::cli::OpenCommand,
@@ -37,7 +38,8 @@ const TCommand kCommands[] = {
      "          add and edit also take:\n"
      "          [--ftp-site HOST[:PORT]] [--ftp-user U] [--ftp-password-stdin] [--ftp-file /remote/path ...]\n"
      "          [--ftp-download DIR] [--web-file URL ...] [--web-user U] [--web-password-stdin] [--web-download DIR]\n"
-     "          [--telnet-command PROMPT=COMMAND ...] [--[no-]telnet-active] [--[no-]telnet-auto-close]"},
+     "          [--telnet-command PROMPT=COMMAND ...] [--telnet-password-stdin PROMPT ...] [--[no-]telnet-active]\n"
+     "          [--[no-]telnet-auto-close]"},
     {"filters", tarnbeck::cli::FiltersCommand,
      "filters list REPORT | add REPORT [CRITERIA] | edit REPORT N [CRITERIA] | remove|enable|disable REPORT N\n"
      "          CRITERIA: --include|--exclude --domain T --user T --referrer T --request T --op-system T\n"
@@ -94,8 +96,16 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name,
                    tarnbeck::VisibleText(error.what()).c_str(), command.Usage);
       return 2;
-    } catch (const std::exception& error) {
+    } catch (const tarnbeck::TarnbeckError& error) {
       std::fprintf(stderr, "tarnbeck-cli %s: %s\n", command.Name, tarnbeck::VisibleText(error.what()).c_str());
+      return 1;
+    } catch (const std::bad_alloc&) {
+      std::fprintf(stderr, "tarnbeck-cli %s: not enough memory to finish\n", command.Name);
+      return 1;
+    } catch (const std::exception& error) {
+      // Not a message of ours: say so rather than pass a library's terse text off as one.
+      std::fprintf(stderr, "tarnbeck-cli %s: internal error (%s)\n", command.Name,
+                   tarnbeck::VisibleText(error.what()).c_str());
       return 1;
     }
   }
