@@ -159,22 +159,23 @@ void TfrmMain::CreateActions() {
     const char* Caption;
     const char* Hint;
     const char* Icon;
-    QStyle::StandardPixmap Fallback;
+    const char* Picture;  // ours, where the desktop's icon theme has no icon of that name
     const char* Key;
     QAction** Menu;
     QAction** Button;
   } views[] = {
-      {TReportView::List, "actViewList", "&List", "View list", "view-list-details", QStyle::SP_FileDialogDetailedView,
-       "Ctrl+1", &actViewList_, &btnViewList_},
-      {TReportView::HTML, "actViewHTML", "&HTML", "View HTML", "text-html", QStyle::SP_FileDialogContentsView, "Ctrl+2",
-       &actViewHTML_, &btnViewHTML_},
-      {TReportView::Graph, "actViewGraph", "&Graph", "View Graph", "office-chart-bar", QStyle::SP_FileDialogInfoView,
-       "Ctrl+3", &actViewGraph_, &btnViewGraph_},
+      {TReportView::List, "actViewList", "&List", "View list", "view-list-details", "view-list", "Ctrl+1",
+       &actViewList_, &btnViewList_},
+      {TReportView::HTML, "actViewHTML", "&HTML", "View HTML", "text-html", "view-html", "Ctrl+2", &actViewHTML_,
+       &btnViewHTML_},
+      {TReportView::Graph, "actViewGraph", "&Graph", "View Graph", "office-chart-bar", "view-graph", "Ctrl+3",
+       &actViewGraph_, &btnViewGraph_},
   };
   auto* menuGroup = new QActionGroup(this);
   auto* buttonGroup = new QActionGroup(this);
   for (const auto& view : views) {
-    const QIcon icon = ThemeIcon(view.Icon, view.Fallback);
+    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(view.Icon),
+                                        QIcon(QStringLiteral(":/tarnbeck/%1.svg").arg(QString::fromLatin1(view.Picture))));
     QAction* menu = new QAction(icon, tr(view.Caption), menuGroup);
     menu->setObjectName(QString::fromLatin1(view.Name));
     menu->setCheckable(true);
@@ -249,6 +250,8 @@ void TfrmMain::CreateCentralArea() {
   tree_->header()->setStretchLastSection(false);
   tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   tree_->header()->resizeSection(1, 40);
+  // Only site tree nodes have hits: the column shows with them.
+  tree_->setColumnHidden(1, true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree_->setAllColumnsShowFocus(true);
@@ -468,6 +471,7 @@ void TfrmMain::StopWork() {
   loader_->StopAndWait();
   builder_->StopAndWait();
   pendingBuild_.reset();
+  currentBuild_.reset();
   pages_->unsetCursor();
   progress_->hide();
   btnCancel_->hide();
@@ -500,6 +504,10 @@ void TfrmMain::TreeNodeChanged(QTreeWidgetItem* node) {
 void TfrmMain::RunAction(const TReportAction& action, QTreeWidgetItem* node) {
   Dispatch(action, node);
   if (std::string_view(action.Name) == "actLogData") {
+    // A report still being built would cover the page when it ends.
+    pendingBuild_.reset();
+    currentBuild_.reset();
+    builder_->RequestStop();
     ShowLogData();
     return;
   }
@@ -541,6 +549,7 @@ void TfrmMain::StartBuild(const TReportAction& action, const std::string& page) 
 
 void TfrmMain::BuildNext() {
   std::shared_ptr<TBuildRequest> request = std::move(pendingBuild_);
+  currentBuild_ = request;
   auto built = std::make_shared<TBuiltReport>();
   pages_->setCursor(Qt::BusyCursor);
   builder_->Start(
@@ -555,7 +564,7 @@ void TfrmMain::BuildNext() {
           return;
         }
         pages_->unsetCursor();
-        if (built->Cancelled) return;
+        if (built->Cancelled || request != currentBuild_) return;
         ShowBuiltReport(*built);
         lastSwitchMs_ = request->Started.elapsed();
       });

@@ -136,7 +136,8 @@ class TfrmMain : public QMainWindow {
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
-  std::unique_ptr<TBuildRequest> pendingBuild_;
+  std::unique_ptr<TBuildRequest> pendingBuild_;   // the report to build once the one in work has ended
+  std::shared_ptr<TBuildRequest> currentBuild_;   // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
 
   TWorkerThread* loader_;

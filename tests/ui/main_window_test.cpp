@@ -135,11 +135,15 @@ class MainWindowTest : public QObject {
 
   void WaitForGeneral() { QTRY_VERIFY_WITH_TIMEOUT(Idle(*window_) && window_->ReportCode() == 1, kWait); }
 
+  QTreeWidgetItem* NodeOf(const TReportAction& action) {
+    for (QTreeWidgetItemIterator it(&Tree()); *it != nullptr; ++it)
+      if (NodeAction(*it) == &action) return *it;
+    return nullptr;
+  }
+
   // Selects the node of the action and waits for its report.
   void Select(const TReportAction& action) {
-    QTreeWidgetItem* node = nullptr;
-    for (QTreeWidgetItemIterator it(&Tree()); *it != nullptr && node == nullptr; ++it)
-      if (NodeAction(*it) == &action) node = *it;
+    QTreeWidgetItem* node = NodeOf(action);
     QVERIFY(node != nullptr);
     Tree().setCurrentItem(node);
     QTRY_VERIFY_WITH_TIMEOUT(Idle(*window_), kWait);
@@ -316,6 +320,12 @@ class MainWindowTest : public QObject {
     Select("actRefDomains");
     QCOMPARE(window.ReportCode(), 16);
     QCOMPARE(Caption(), QStringLiteral("  Domains"));
+
+    // Log Data chosen while another report is still being built: the Log Data page stays.
+    Tree().setCurrentItem(NodeOf(*FindReportAction("actVisitPaths")));
+    Select("actLogData");
+    QCOMPARE(Page()->objectName(), QStringLiteral("DGrid"));
+    QCOMPARE(window.ReportCode(), 9);
   }
 
   void OpenAtAddressFollowsTheRow() {
