@@ -82,4 +82,13 @@ double At(int year, int month, int day, int hour, int minute, int second) {
   return date + time;
 }
 
+std::vector<std::string> TemporaryFileNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    std::string name = entry.path().filename().string();
+    if (name.find(".~") != std::string::npos) names.push_back(std::move(name));
+  }
+  return names;
+}
+
 }  // namespace tarnbeck::test

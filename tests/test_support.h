@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "core/analyze_log.h"
 
@@ -37,6 +38,9 @@ class TNamedPipe {
   std::string path_;
   int fd_ = -1;
 };
+
+// The names of the temporary files ("*.~*") in a folder.
+std::vector<std::string> TemporaryFileNames(const std::string& folder);
 
 // The whole content of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path);

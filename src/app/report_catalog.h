@@ -40,7 +40,10 @@ struct TReportCategory {
   const char* Name;  // "" for none: the report is a top-level node
   int Order;         // the report tree shows the categories by it, from 1; 0 for none
 
-  bool operator==(const TReportCategory&) const = default;
+  // By the texts: the same literal may sit at two addresses (one per translation unit).
+  bool operator==(const TReportCategory& other) const {
+    return Order == other.Order && std::string_view(Name) == std::string_view(other.Name);
+  }
 };
 inline constexpr TReportCategory kNoCategory{"", 0};
 

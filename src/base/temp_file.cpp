@@ -18,9 +18,9 @@ std::atomic<unsigned> gNextNumber{0};
 // The process id written in a temporary file's name ("stem.<pid>-<n>.~xx"), 0 when it has none.
 pid_t OwnerOf(const std::string& name) {
   const size_t tilde = name.rfind(".~");
-  if (tilde == std::string::npos) return 0;
+  if (tilde == std::string::npos || tilde == 0) return 0;
   const size_t dot = name.rfind('.', tilde - 1);
-  if (dot == std::string::npos || tilde == 0) return 0;
+  if (dot == std::string::npos) return 0;
   const size_t dash = name.find('-', dot);
   if (dash == std::string::npos || dash > tilde) return 0;
   long pid = 0;

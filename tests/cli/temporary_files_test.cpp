@@ -18,13 +18,6 @@ namespace {
 
 using TemporaryFiles = test::CliFixture;
 
-std::vector<std::string> Leftovers(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().filename().string().find(".~") != std::string::npos) names.push_back(entry.path().filename().string());
-  return names;
-}
-
 // A gzip log of many members of the same lines: quick to write, long enough to load that an
 // interrupt finds the command still at work.
 void WriteLongGzipLog(const std::string& path, int members) {
@@ -61,7 +54,7 @@ int InterruptWhileAtWork(const std::string& home, const std::vector<std::string>
   }
   int status = 0;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (Leftovers(home).empty()) {
+  while (test::TemporaryFileNames(home).empty()) {
     if (waitpid(pid, &status, WNOHANG) == pid || std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -93,15 +86,15 @@ TEST_F(TemporaryFiles, NoneIsLeftAfterSuccessAnErrorOrCtrlC) {
   };
   for (const auto& c : commands) {
     EXPECT_EQ(Cli(c.Args).ExitCode, c.ExitCode) << c.Args;
-    EXPECT_TRUE(Leftovers(home.Dir()).empty()) << c.Args;
+    EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty()) << c.Args;
   }
 
   // Whatever step the interrupt meets (inflating, reading, sorting or printing), the command ends
   // with the shell's code for it.
   EXPECT_EQ(InterruptWhileAtWork(home.Dir(), {"analyze", logs.Path("long.log.gz")}), 130);
-  EXPECT_TRUE(Leftovers(home.Dir()).empty());
+  EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty());
   EXPECT_EQ(InterruptWhileAtWork(home.Dir(), {"open", "Long"}), 130);
-  EXPECT_TRUE(Leftovers(home.Dir()).empty());
+  EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty());
 }
 
 TEST_F(TemporaryFiles, TwoProcessesSharingTheFolderEachReadTheirOwnCopy) {
@@ -117,7 +110,7 @@ TEST_F(TemporaryFiles, TwoProcessesSharingTheFolderEachReadTheirOwnCopy) {
   second.join();
   EXPECT_NE(results[0].Output.find("Loaded 400000 requests"), std::string::npos) << results[0].Output.substr(0, 300);
   EXPECT_NE(results[1].Output.find("Loaded 200000 requests"), std::string::npos) << results[1].Output.substr(0, 300);
-  EXPECT_TRUE(Leftovers(home.Dir()).empty());
+  EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty());
 }
 
 }  // namespace

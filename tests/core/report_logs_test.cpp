@@ -45,21 +45,13 @@ class TempFileObserver : public RecordingObserver {
   explicit TempFileObserver(std::string folder) : folder_(std::move(folder)) {}
   void Status(const std::string& text) override {
     RecordingObserver::Status(text);
-    for (const auto& entry : std::filesystem::directory_iterator(folder_))
-      if (entry.path().filename().string().find(".~") != std::string::npos) seen.push_back(entry.path().filename().string());
+    for (std::string& name : test::TemporaryFileNames(folder_)) seen.push_back(std::move(name));
   }
   std::vector<std::string> seen;
 
  private:
   std::string folder_;
 };
-
-std::vector<std::string> TemporaryFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().filename().string().find(".~") != std::string::npos) names.push_back(entry.path().filename().string());
-  return names;
-}
 
 TEST_F(ReportLogs, GzipFilesAreReadFromTemporaryCopiesOfThisProcessThatGoAfterwards) {
   WriteGzip(logs.Path("access.log.gz"), test::Combined("a", "10:00:00") + test::Combined("b", "10:00:00"));
@@ -73,7 +65,7 @@ TEST_F(ReportLogs, GzipFilesAreReadFromTemporaryCopiesOfThisProcessThatGoAfterwa
   ASSERT_EQ(watcher.seen.size(), 2u);
   EXPECT_EQ(watcher.seen[0].rfind("access." + pid + "-", 0), 0u) << watcher.seen[0];
   EXPECT_EQ(watcher.seen[1].rfind("backup." + pid + "-", 0), 0u) << watcher.seen[1];
-  EXPECT_TRUE(TemporaryFiles(home.Dir()).empty()) << "each copy goes once it is read";
+  EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty()) << "each copy goes once it is read";
   EXPECT_EQ(watcher.texts[0], "Decompressing \"" + logs.Path("access.log.gz") + "\"");
   EXPECT_EQ(watcher.statuses[0], "Loading \"" + logs.Path("access.log.gz") + "\"");
   EXPECT_EQ(watcher.statuses.back().rfind("Load time: ", 0), 0u);
@@ -134,7 +126,7 @@ TEST_F(ReportLogs, AStopEndsTheLoadAtTheNextStepAndKeepsWhatWasRead) {
     EXPECT_EQ(analyzer.RequestCount, c.Kept) << c.Name;
     for (int32_t i = 1; i < analyzer.RequestCount; ++i)
       EXPECT_LE(analyzer.Requests[i - 1].Visit, analyzer.Requests[i].Visit) << c.Name << ": what stays is ordered";
-    EXPECT_TRUE(TemporaryFiles(home.Dir()).empty()) << c.Name;
+    EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty()) << c.Name;
   }
   StopAt never(StopAt::AtText, "nothing shows this");
   LoadReportLogs(analyzer, files, never, never.source.get_token());
