@@ -432,30 +432,40 @@ void TfrmMain::StartLoad(const TReportDefinition& report) {
   progress_->show();
   btnCancel_->show();
   loadingTrack_ = report.Track;
-  auto error = std::make_shared<std::string>();
+  auto outcome = std::make_shared<TLoadOutcome>();
   loader_->Start(
       [this, analyzer = analyzer_.get(), report, settings = settings_, folder = programFolder_,
-       error](std::stop_token stop) {
+       outcome](std::stop_token stop) {
         loadStatus_->Bind(stop);
         try {
-          const std::vector<std::string> fetched = FetchReportLogs(report, folder, settings, *loadStatus_, kTelnetIdleSeconds);
-          LoadReportLogs(*analyzer, ReportFileList(report, fetched), *loadStatus_, stop);
+          TFetchedLogs fetched = FetchReportLogs(report, folder, settings, *loadStatus_, kTelnetIdleSeconds);
+          outcome->Failures = std::move(fetched.Failures);
+          std::vector<std::string> notFound;
+          const TLogFileDataParam files = ReportFileList(report, fetched.Files, &notFound);
+          for (const std::string& path : notFound) outcome->Failures.push_back(NoLogFileMatchesText(path));
+          LoadReportLogs(*analyzer, files, *loadStatus_, stop);
         } catch (const std::exception& failure) {
-          *error = failure.what();
+          outcome->Error = failure.what();
         }
       },
-      [this, error] { LoadDone(*error); });
+      [this, outcome] { LoadDone(*outcome); });
 }
 
-void TfrmMain::LoadDone(const std::string& error) {
+void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
   progress_->hide();
   btnCancel_->hide();
   tree_->setEnabled(true);
-  if (!error.empty()) {
+  if (!outcome.Error.empty()) {
     // The requests read so far stay; no report runs and the track list is not taken.
-    ShowError(DecodeText(error));
+    ShowError(DecodeText(outcome.Error));
     emit LoadFinished();
     return;
+  }
+  // Files that could not be fetched or found are told; the reports show what was loaded.
+  if (!outcome.Failures.empty()) {
+    QStringList lines;
+    for (const std::string& failure : outcome.Failures) lines << DecodeText(failure);
+    ShowWarning(lines.join(QLatin1Char('\n')));
   }
   trackList_ = loadingTrack_;  // the track list goes with a loaded report
   QTreeWidgetItem* general = tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr;
@@ -554,9 +564,9 @@ void TfrmMain::BuildNext() {
   pages_->setCursor(Qt::BusyCursor);
   builder_->Start(
       [this, request, built, analyzer = analyzer_.get(), settings = settings_, now = Now()](std::stop_token stop) {
-        TReportContext context{*analyzer, now, settings.LastDaysToShow, request->Page, settings.ExcludeSearshFromRef,
-                               nullptr, stop};
-        *built = BuildReport(*request->Action, look_, context);
+        const TReportContext context{now, settings.LastDaysToShow, request->Page, settings.ExcludeSearshFromRef,
+                                     nullptr, stop};
+        *built = BuildReport(*request->Action, look_, *analyzer, context);
       },
       [this, request, built] {
         if (pendingBuild_ != nullptr) {
@@ -650,6 +660,8 @@ void TfrmMain::OpenSelectedAddress(bool domainOnly) {
 void TfrmMain::SetStatus(const QString& text) { status_->setText(text); }
 
 void TfrmMain::ShowError(const QString& text) { QMessageBox::critical(this, kProgramTitle, text); }
+
+void TfrmMain::ShowWarning(const QString& text) { QMessageBox::warning(this, kProgramTitle, text); }
 
 void TfrmMain::ExitProgram() {
   StopWork();

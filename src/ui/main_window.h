@@ -86,6 +86,12 @@ class TfrmMain : public QMainWindow {
 
  private:
   struct TBuildRequest;
+  // What a load leaves for the window: the error that ended it, or the files it could not fetch
+  // or find.
+  struct TLoadOutcome {
+    std::string Error;
+    std::vector<std::string> Failures;
+  };
 
   void CreateActions();
   void CreateMenus();
@@ -94,7 +100,7 @@ class TfrmMain : public QMainWindow {
   void CreateStatusBar();
 
   void StartLoad(const TReportDefinition& report);
-  void LoadDone(const std::string& error);
+  void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
   void ClearReportOnShow();
 
@@ -118,6 +124,7 @@ class TfrmMain : public QMainWindow {
   void SaveOpenReportState();
   void WriteViewSettingsNow();
   void ShowError(const QString& text);
+  void ShowWarning(const QString& text);
 
   std::string programFolder_;
   std::unique_ptr<TProgramStore> program_;

@@ -23,7 +23,8 @@ class TViewDocument : public TReportOutput {
 
 }  // namespace
 
-TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TReportContext& context) {
+TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TLogAnalyzer& analyzer,
+                         const TReportContext& context) {
   const auto start = std::chrono::steady_clock::now();
   TBuiltReport built;
   built.Action = &action;
@@ -34,7 +35,7 @@ TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TRepo
   TViewDocument document(built.Html);
   frame.Output = &document;
   try {
-    RunReport(action, frame, context);
+    RunReport(action, frame, analyzer, context);
   } catch (const TCancelled&) {
     built.Cancelled = true;
   } catch (const std::exception& error) {

@@ -1,6 +1,6 @@
 // A report built away from the grid on show: a new grid with the look of the window's grid, its
 // chart and the HTML view's document, ready to be swapped in. Runs on any thread; it touches
-// nothing but the analyzer the context names.
+// nothing but the analyzer it is given.
 #pragma once
 
 #include <memory>
@@ -25,6 +25,7 @@ struct TBuiltReport {
 };
 
 // look: formats, locale, options and colours of the new grid.
-TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TReportContext& context);
+TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TLogAnalyzer& analyzer,
+                         const TReportContext& context);
 
 }  // namespace tarnbeck

@@ -1,5 +1,6 @@
 #include "ui/report_tree.h"
 
+#include <QIcon>
 #include <QTreeWidgetItemIterator>
 
 namespace tarnbeck {
@@ -9,6 +10,7 @@ constexpr int kActionRole = Qt::UserRole;
 
 QTreeWidgetItem* ActionNode(const TReportAction& action, const QString& text) {
   auto* node = new QTreeWidgetItem({text});
+  if (action.Icon != nullptr) node->setIcon(0, QIcon::fromTheme(QString::fromLatin1(action.Icon)));
   node->setData(0, kActionRole, QVariant::fromValue(static_cast<const void*>(&action)));
   return node;
 }
@@ -18,18 +20,18 @@ QTreeWidgetItem* ActionNode(const TReportAction& action, const QString& text) {
 void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
   tree.clear();
   QTreeWidgetItem* category = nullptr;
-  std::string lastCategory;
+  TReportCategory lastCategory = kNoCategory;
   const TReportAction* siteRoot = nullptr;
   for (const TReportAction& action : ReportCatalog()) {
     if (action.Tag == kTagSiteRoot) siteRoot = &action;
     if (action.Tag <= 0) continue;
     QTreeWidgetItem* node = ActionNode(action, QString::fromUtf8(action.Caption));
-    if (*action.Category == '\0') {
+    if (action.Category == kNoCategory) {
       tree.addTopLevelItem(node);
       continue;
     }
     if (category == nullptr || lastCategory != action.Category) {
-      category = new QTreeWidgetItem({QString::fromUtf8(action.Category)});
+      category = new QTreeWidgetItem({QString::fromUtf8(action.Category.Name)});
       tree.addTopLevelItem(category);
       lastCategory = action.Category;
     }

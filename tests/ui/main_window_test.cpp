@@ -44,23 +44,26 @@ class TSampleHome {
     setenv("TARNBECK_HOME", dir_.Dir().c_str(), 1);
     setenv("XDG_CONFIG_HOME", dir_.Path("config").c_str(), 1);
     ProgramFolder({});  // gives the folder the shipped tables
-    TProgramStore program(dir_.Dir());
-    AddReport(program.Store(), "Sample site", TARNBECK_SOURCE_DIR "/data/samples/*");
-    if (bigLines > 0) AddReport(program.Store(), "Big site", WriteBigLog(bigLines));
+    AddReport("Sample site", {{true, kSampleLogs}});
+    if (bigLines > 0) AddReport("Big site", {{true, WriteBigLog(bigLines)}});
   }
   ~TSampleHome() { unsetenv("TARNBECK_HOME"); }
 
   const TTempDir& Dir() const { return dir_; }
 
- private:
-  static void AddReport(TDM1& store, const std::string& name, const std::string& logs) {
+  void AddReport(const std::string& name, const std::vector<TFlaggedEntry>& logs) const {
+    TProgramStore program(dir_.Dir());
     TReportDefinition report;
     report.Name = name;
     report.Domain = kSampleDomain;
     report.DefaultPage = "index.html";
-    report.LogFiles = WriteFlaggedMemo({{true, logs}});
-    store.InsertReport(report);
+    report.LogFiles = WriteFlaggedMemo(logs);
+    program.Store().InsertReport(report);
   }
+
+  static constexpr const char* kSampleLogs = TARNBECK_SOURCE_DIR "/data/samples/*";
+
+ private:
 
   // Visits of five requests from many hosts over a few days.
   std::string WriteBigLog(int lines) const {
@@ -150,15 +153,18 @@ class MainWindowTest : public QObject {
   }
   void Select(const char* name) { Select(*FindReportAction(name)); }
 
-  // Closes the next message box shortly after it opens and keeps its text.
+  // Closes the next message box as soon as it opens and keeps its text.
   QString* CloseNextMessageBox() {
     auto* text = new QString;
-    QTimer::singleShot(50, this, [text] {
+    auto* poll = new QTimer(this);
+    connect(poll, &QTimer::timeout, this, [text, poll] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         *text = box->text();
         box->accept();
+        poll->deleteLater();
       }
     });
+    poll->start(20);
     return text;
   }
 
@@ -250,8 +256,8 @@ class MainWindowTest : public QObject {
       AddReportFormats(grid);
       TChartModel chart;
       TReportFrame frame(grid, chart);
-      TReportContext context{*expected.Analyzer, Now(), settings.LastDaysToShow, {}, settings.ExcludeSearshFromRef};
-      RunReport(*action, frame, context);
+      const TReportContext context{Now(), settings.LastDaysToShow, {}, settings.ExcludeSearshFromRef};
+      RunReport(*action, frame, *expected.Analyzer, context);
       std::vector<std::vector<std::string>> shown = RowTexts(*window.ReportGrid());
       std::vector<std::vector<std::string>> rows = RowTexts(grid);
       if (!rows.empty()) ++reportsWithRows;
@@ -368,6 +374,19 @@ class MainWindowTest : public QObject {
     QVERIFY(window.OpenReport("Sample site"));
     WaitForGeneral();
     QCOMPARE(window.windowTitle(), QStringLiteral("Tarnbeck [Sample site]"));
+  }
+
+  // A ticked path that matches no file is told once the load ends; the files that were found load.
+  void MissingLogFilesAreToldAndTheOthersLoad() {
+    home_ = std::make_unique<TSampleHome>();
+    const std::string missing = home_->Dir().Path("gone") + "/*.log";
+    home_->AddReport("Partly missing", {{true, TSampleHome::kSampleLogs}, {true, missing}, {false, "/unticked/*"}});
+    TfrmMain& window = MakeWindow();
+    std::unique_ptr<QString> shown(CloseNextMessageBox());
+    QVERIFY(window.OpenReport("Partly missing"));
+    WaitForGeneral();
+    QTRY_COMPARE_WITH_TIMEOUT(*shown, QString::fromStdString("No log file matches \"" + missing + "\"."), kWait);
+    QVERIFY(window.Analyzer()->RequestCount > 0);
   }
 
   // The worst gap between two ticks of a 10 ms timer while a large log loads and its General report
