@@ -1,6 +1,8 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QMimeData>
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -30,6 +32,7 @@
 #include "base/date_time.h"
 #include "base/temp_file.h"
 #include "core/analyze_log.h"
+#include "grid/rtf_writer.h"
 #include "ui/about_dialog.h"
 #include "ui/chart_view.h"
 #include "ui/command_line.h"
@@ -37,7 +40,10 @@
 #include "ui/help_window.h"
 #include "ui/html_view.h"
 #include "ui/load_status.h"
+#include "ui/log_data_view.h"
+#include "ui/log_filter_dialog.h"
 #include "ui/open_in_browser.h"
+#include "ui/select_report_dialog.h"
 #include "ui/report_build.h"
 #include "ui/report_tree.h"
 #include "ui/text_decode.h"
@@ -51,6 +57,7 @@ const QString kProgramTitle = QStringLiteral("Tarnbeck File Analyzer");
 // No one can answer a telnet dialog yet: a server that stays silent this long is left.
 constexpr int kTelnetIdleSeconds = 30;
 constexpr int kLogDataCode = 9;
+constexpr int kFilteredLogCode = 10;
 
 QIcon ThemeIcon(const char* name, QStyle::StandardPixmap fallback) {
   return QIcon::fromTheme(QString::fromLatin1(name), QApplication::style()->standardIcon(fallback));
@@ -69,30 +76,21 @@ QString CaptionLine(const TReportAction& action, const QTreeWidgetItem* node) {
   return QStringLiteral("  ") + QString::fromUtf8(action.Caption);
 }
 
-// Until the Log Data view is set: a page that says how many requests are loaded.
-class TLogDataPlaceholder : public QLabel {
- public:
-  explicit TLogDataPlaceholder(QWidget* parent) : QLabel(parent) {
-    setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
-  }
-  void SetAnalyzer(const TLogAnalyzer* analyzer) {
-    setText(analyzer == nullptr ? QString()
-                                : QStringLiteral("%1 requests are loaded.").arg(QLocale().toString(analyzer->RequestCount)));
-  }
-};
-
 }  // namespace
 
 struct TfrmMain::TBuildRequest {
   const TReportAction* Action;
   std::string Page;
+  std::optional<TFilterData> Filter;  // the filtered log list's
   QElapsedTimer Started;
 };
 
 TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWidget* parent)
     : QMainWindow(parent),
-      chooseReport_(ChooseReport),
+      chooseReport_([this](QWidget* parent, TDM1& store) {
+        return SelectReport(store, programFolder_, look_.GetLocale(), parent,
+                            [this](const QString& topic) { ShowHelpTopic(this, topic); });
+      }),
       loader_(new TWorkerThread(this)),
       builder_(new TWorkerThread(this)),
       loadStatus_(new TLoadStatus(this)) {
@@ -142,6 +140,22 @@ void TfrmMain::CreateActions() {
   actSelectSite_->setToolTip(QStringLiteral("Select report"));
   actSelectSite_->setStatusTip(QStringLiteral("Select report"));
   connect(actSelectSite_, &QAction::triggered, this, [this] { OpenReport({}); });
+
+  actCopy_ = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView), tr("&Copy"), this);
+  actCopy_->setObjectName(QStringLiteral("actCopy"));
+  actCopy_->setShortcut(QKeySequence::Copy);
+  actCopy_->setStatusTip(QStringLiteral("Copy the report to the clipboard"));
+  connect(actCopy_, &QAction::triggered, this, &TfrmMain::CopyReport);
+
+  actFilterLogData_ = new QAction(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView), tr("&Filter Log Data..."),
+                                  this);
+  actFilterLogData_->setObjectName(QStringLiteral("actFilterLogData"));
+  actFilterLogData_->setShortcut(QKeySequence::Find);
+  actFilterLogData_->setIconText(tr("Filter"));
+  actFilterLogData_->setToolTip(QStringLiteral("Filter log data"));
+  actFilterLogData_->setStatusTip(QStringLiteral("Filter log data"));
+  actFilterLogData_->setEnabled(false);
+  connect(actFilterLogData_, &QAction::triggered, this, &TfrmMain::FilterLogData);
 
   acExit_ = new QAction(ThemeIcon("application-exit", QStyle::SP_DialogCloseButton), tr("E&xit"), this);
   acExit_->setObjectName(QStringLiteral("acExit"));
@@ -222,6 +236,10 @@ void TfrmMain::CreateMenus() {
   file->addAction(actSelectSite_);
   file->addSeparator();
   file->addAction(acExit_);
+  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+  edit->addAction(actCopy_);
+  edit->addSeparator();
+  edit->addAction(actFilterLogData_);
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addActions({actViewList_, actViewHTML_, actViewGraph_});
   QMenu* help = menuBar()->addMenu(tr("&Help"));
@@ -237,6 +255,7 @@ void TfrmMain::CreateToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->addAction(acExit_);
   bar->addAction(actSelectSite_);
+  bar->addAction(actFilterLogData_);
   bar->addSeparator();
   bar->addActions({btnViewList_, btnViewHTML_, btnViewGraph_});
 }
@@ -307,9 +326,8 @@ void TfrmMain::CreateCentralArea() {
   chartView_->setObjectName(QStringLiteral("Chart"));
   chartView_->setAccessibleName(QStringLiteral("Report chart"));
   chartView_->setFocusPolicy(Qt::StrongFocus);
-  auto* placeholder = new TLogDataPlaceholder(this);
-  logDataView_ = placeholder;
-  setLogDataAnalyzer_ = [placeholder](const TLogAnalyzer* analyzer) { placeholder->SetAnalyzer(analyzer); };
+  logDataView_ = new TLogDataView(this);
+  logDataView_->SetLocale(look_.GetLocale());
   logDataView_->setObjectName(QStringLiteral("DGrid"));
   logDataView_->setAccessibleName(QStringLiteral("Log data"));
 
@@ -372,17 +390,6 @@ void TfrmMain::CreateStatusBar() {
           [this](const QString& text) { QMessageBox::warning(this, kProgramTitle, text); });
 }
 
-void TfrmMain::SetLogDataView(QWidget* view, TSetLogDataAnalyzer setAnalyzer) {
-  setLogDataAnalyzer_(nullptr);
-  const bool shown = pages_->currentWidget() == logDataView_;
-  view->setObjectName(logDataView_->objectName());
-  pages_->insertWidget(pages_->indexOf(logDataView_), view);
-  delete logDataView_;
-  logDataView_ = view;
-  setLogDataAnalyzer_ = std::move(setAnalyzer);
-  if (shown) ShowLogData();
-}
-
 bool TfrmMain::Loading() const { return loader_->Busy(); }
 
 bool TfrmMain::Building() const { return builder_->Busy(); }
@@ -417,7 +424,7 @@ bool TfrmMain::OpenReport(const std::string& name) {
   trackList_.reset();
   setWindowTitle(QStringLiteral("Tarnbeck [") + DecodeText(reportName_) + u']');
   BuildReportTree(*tree_, DecodeText(domain_));
-  setLogDataAnalyzer_(nullptr);
+  logDataView_->SetAnalyzer(nullptr);
   analyzer_.reset();
   analyzer_ = MakeReportAnalyzer(report, std::move(filters), settings_, programFolder_);
   if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
@@ -526,6 +533,8 @@ void TfrmMain::RunAction(const TReportAction& action, QTreeWidgetItem* node) {
 
 void TfrmMain::Dispatch(const TReportAction& action, QTreeWidgetItem* node) {
   const bool logData = IsLogDataAction(action);
+  // The log data pages enable it again.
+  actFilterLogData_->setEnabled(false);
   if (!logData && view_ == TReportView::List) pages_->setCurrentWidget(gridView_);
   lblCaption_->setText(CaptionLine(action, node));
   actViewGraph_->setEnabled(action.Graph);
@@ -539,15 +548,40 @@ void TfrmMain::Dispatch(const TReportAction& action, QTreeWidgetItem* node) {
 
 void TfrmMain::ShowLogData() {
   reportCode_ = kLogDataCode;
-  setLogDataAnalyzer_(analyzer_.get());
+  actFilterLogData_->setEnabled(true);
+  logDataView_->SetAnalyzer(analyzer_.get());
+  logDataView_->SetColumnWidths(settings_.LogDataWidths);
   pages_->setCurrentWidget(logDataView_);
   SetStatus(QString::number(analyzer_ != nullptr ? analyzer_->RequestCount : 0) + QStringLiteral(" lines"));
   UpdateContextActions();
   emit ReportShown();
 }
 
-void TfrmMain::StartBuild(const TReportAction& action, const std::string& page) {
-  pendingBuild_ = std::make_unique<TBuildRequest>(TBuildRequest{&action, page, {}});
+void TfrmMain::FilterLogData() {
+  const TReportAction& action = *FindReportAction("actFilterLogData");
+  Dispatch(action, nullptr);
+  actFilterLogData_->setEnabled(true);
+  if (!EditFilter(TFilterDialogMode::AdHocFilter, adHocFilter_, this, [this](const QString& topic) {
+        ShowHelpTopic(this, topic);
+      }))
+    return;
+  pages_->setCurrentWidget(gridView_);
+  lastRunNode_ = nullptr;  // choosing the Log Data node again shows the whole log
+  StartBuild(action, {}, adHocFilter_);
+}
+
+void TfrmMain::CopyReport() {
+  // The Log Data page copies its selected cells itself; the clipboard then takes the report grid.
+  if (pages_->currentWidget() == logDataView_ || grid_ == nullptr) return;
+  const TClipboardTexts texts = CopyToClipboard(*grid_);
+  auto* data = new QMimeData;
+  data->setText(DecodeText(texts.PlainText));
+  data->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(texts.RichText));
+  QGuiApplication::clipboard()->setMimeData(data);
+}
+
+void TfrmMain::StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter) {
+  pendingBuild_ = std::make_unique<TBuildRequest>(TBuildRequest{&action, page, std::move(filter), {}});
   pendingBuild_->Started.start();
   // A report still being built is stopped; its end starts this one.
   if (builder_->Busy()) {
@@ -564,8 +598,12 @@ void TfrmMain::BuildNext() {
   pages_->setCursor(Qt::BusyCursor);
   builder_->Start(
       [this, request, built, analyzer = analyzer_.get(), settings = settings_, now = Now()](std::stop_token stop) {
-        const TReportContext context{now, settings.LastDaysToShow, request->Page, settings.ExcludeSearshFromRef,
-                                     nullptr, stop};
+        const TReportContext context{now,
+                                     settings.LastDaysToShow,
+                                     request->Page,
+                                     settings.ExcludeSearshFromRef,
+                                     request->Filter ? &*request->Filter : nullptr,
+                                     stop};
         *built = BuildReport(*request->Action, look_, *analyzer, context);
       },
       [this, request, built] {
@@ -597,6 +635,8 @@ void TfrmMain::ShowBuiltReport(TBuiltReport& built) {
   ShowViewPage();
   Update3DButton();
   UpdateContextActions();
+  if (reportCode_ == kFilteredLogCode)
+    SetStatus(QStringLiteral("Filtered: %1 lines").arg(grid_->Rows().Count()));
   emit ReportShown();
 }
 
@@ -674,7 +714,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   StopWork();
   SaveOpenReportState();
   WriteViewSettingsNow();
-  setLogDataAnalyzer_(nullptr);
+  logDataView_->SetAnalyzer(nullptr);
   analyzer_.reset();
   event->accept();
 }
@@ -689,6 +729,7 @@ void TfrmMain::SaveOpenReportState() {
 }
 
 void TfrmMain::WriteViewSettingsNow() {
+  if (reportCode_ == kLogDataCode) settings_.LogDataWidths = logDataView_->ColumnWidths();
   if (programFolder_.empty()) return;
   try {
     WriteViewSettings(programFolder_, splitter_->sizes().value(0, settings_.PanelLeftWidth), settings_.TrackHeight,

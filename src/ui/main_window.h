@@ -11,11 +11,12 @@
 #include <string>
 
 #include "app/report_catalog.h"
+#include "base/filter_data.h"
 #include "base/locale.h"
 #include "grid/chart_model.h"
 #include "grid/vr_tree.h"
+#include "store/report_store.h"
 #include "store/settings.h"
-#include "ui/choose_report.h"
 
 class QAction;
 class QActionGroup;
@@ -34,12 +35,16 @@ class TBrowserView;
 class TChartView;
 class TLoadStatus;
 class TLogAnalyzer;
+class TLogDataView;
 class TProgramStore;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
 
 enum class TReportView { List, HTML, Graph };
+
+// Asks which report to open: its name, or nothing on Cancel. The store's cursor may move.
+using TChooseReport = std::function<std::optional<std::string>(QWidget* parent, TDM1& store)>;
 
 class TfrmMain : public QMainWindow {
   Q_OBJECT
@@ -57,14 +62,8 @@ class TfrmMain : public QMainWindow {
   // there is no such report or the selection was cancelled. The logs load afterwards, on the
   // worker thread; LoadFinished tells when.
   bool OpenReport(const std::string& name);
-  // The report selection that OpenReport shows; ChooseReport until another is set.
+  // The report selection that OpenReport shows; the "Select Report" dialog until another is set.
   void SetReportChooser(TChooseReport chooser) { chooseReport_ = std::move(chooser); }
-
-  // The Log Data page: the view of the analyzer's requests, replacing the page shown until then
-  // (the window owns the widget). setAnalyzer hands it the analyzer when the Log Data report is
-  // chosen, and null before that analyzer goes.
-  using TSetLogDataAnalyzer = std::function<void(const TLogAnalyzer* analyzer)>;
-  void SetLogDataView(QWidget* view, TSetLogDataAnalyzer setAnalyzer);
 
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
@@ -108,7 +107,9 @@ class TfrmMain : public QMainWindow {
   void RunAction(const TReportAction& action, QTreeWidgetItem* node);
   void Dispatch(const TReportAction& action, QTreeWidgetItem* node);
   void ShowLogData();
-  void StartBuild(const TReportAction& action, const std::string& page);
+  void FilterLogData();
+  void CopyReport();
+  void StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter = {});
   void BuildNext();
   void ShowBuiltReport(TBuiltReport& built);
 
@@ -150,7 +151,7 @@ class TfrmMain : public QMainWindow {
   TWorkerThread* loader_;
   TWorkerThread* builder_;
   TLoadStatus* loadStatus_;
-  TSetLogDataAnalyzer setLogDataAnalyzer_;
+  TFilterData adHocFilter_;  // the filter of "Filter Log Data", kept while the program runs
 
   QTreeWidget* tree_ = nullptr;
   QSplitter* splitter_ = nullptr;
@@ -161,13 +162,15 @@ class TfrmMain : public QMainWindow {
   TVrGrid* gridView_ = nullptr;
   TBrowserView* html_ = nullptr;
   TChartView* chartView_ = nullptr;
-  QWidget* logDataView_ = nullptr;
+  TLogDataView* logDataView_ = nullptr;
   QLabel* status_ = nullptr;
   QProgressBar* progress_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
 
   QAction* actSelectSite_ = nullptr;
   QAction* acExit_ = nullptr;
+  QAction* actCopy_ = nullptr;
+  QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;
   QAction* actViewHTML_ = nullptr;
   QAction* actViewGraph_ = nullptr;

@@ -1,6 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMimeData>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -24,10 +27,14 @@
 #include "app/run_report.h"
 #include "base/date_time.h"
 #include "core/analyze_log.h"
+#include "grid/rtf_writer.h"
 #include "store/memo_codec.h"
 #include "test_support.h"
 #include "ui/help_window.h"
+#include "ui/log_data_view.h"
+#include "ui/log_filter_dialog.h"
 #include "ui/report_tree.h"
+#include "ui/vr_grid.h"
 #include "ui_tests.h"
 
 namespace tarnbeck::test {
@@ -153,18 +160,26 @@ class MainWindowTest : public QObject {
   }
   void Select(const char* name) { Select(*FindReportAction(name)); }
 
-  // Closes the next message box as soon as it opens and keeps its text.
-  QString* CloseNextMessageBox() {
-    auto* text = new QString;
+  // Hands the next modal dialog of type T to answer as soon as it opens.
+  template <typename T>
+  void OnNextDialog(std::function<void(T&)> answer) {
     auto* poll = new QTimer(this);
-    connect(poll, &QTimer::timeout, this, [text, poll] {
-      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-        *text = box->text();
-        box->accept();
+    connect(poll, &QTimer::timeout, this, [answer, poll] {
+      if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
         poll->deleteLater();
+        answer(*dialog);
       }
     });
     poll->start(20);
+  }
+
+  // Closes the next message box as soon as it opens and keeps its text.
+  QString* CloseNextMessageBox() {
+    auto* text = new QString;
+    OnNextDialog<QMessageBox>([text](QMessageBox& box) {
+      *text = box.text();
+      box.accept();
+    });
     return text;
   }
 
@@ -374,6 +389,65 @@ class MainWindowTest : public QObject {
     QVERIFY(window.OpenReport("Sample site"));
     WaitForGeneral();
     QCOMPARE(window.windowTitle(), QStringLiteral("Tarnbeck [Sample site]"));
+  }
+
+  // Log Data shows every request and enables Filter Log Data; the filtered list shows the requests
+  // the dialog's filter lets through; another report disables the filter again.
+  void LogDataAndItsFilter() {
+    home_ = std::make_unique<TSampleHome>();
+    TfrmMain& window = MakeWindow();
+    QVERIFY(window.OpenReport("Sample site"));
+    WaitForGeneral();
+    QAction* filter = Action("actFilterLogData");
+    QVERIFY(!filter->isEnabled());
+    Select("actLogData");
+    const int requests = window.Analyzer()->RequestCount;
+    auto* logData = qobject_cast<TLogDataView*>(Page());
+    QVERIFY(logData != nullptr);
+    QCOMPARE(logData->model()->rowCount(), requests);
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusText"))->text(), QStringLiteral("%1 lines").arg(requests));
+    QVERIFY(filter->isEnabled());
+
+    // Cancelled: no list is built.
+    OnNextDialog<TfrmLogFilter>([](TfrmLogFilter& dialog) { dialog.reject(); });
+    filter->trigger();
+    QCOMPARE(window.ReportCode(), 9);
+
+    int matching = 0;
+    for (int i = 0; i < requests; ++i)
+      if (window.Analyzer()->RequestFieldText(4, static_cast<size_t>(i)).find("index") != std::string::npos) ++matching;
+    QVERIFY(matching > 0 && matching < requests);
+    OnNextDialog<TfrmLogFilter>([](TfrmLogFilter& dialog) {
+      QTest::keyClicks(dialog.findChild<QLineEdit*>(QStringLiteral("edRequest")), "index");
+      dialog.accept();
+    });
+    filter->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(window) && window.ReportCode() == 10, kWait);
+    QVERIFY(qobject_cast<TVrGrid*>(Page()) != nullptr);
+    const TVrTree& list = *window.ReportGrid();
+    QCOMPARE(list.Rows().Count(), matching);
+    for (int r = 0; r < list.Rows().Count(); ++r) QVERIFY(list.Rows().Items(r).GetText(4).find("index") != std::string::npos);
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusText"))->text(),
+             QStringLiteral("Filtered: %1 lines").arg(matching));
+    QVERIFY(filter->isEnabled());
+
+    Select("actPopularHour");
+    QVERIFY(!filter->isEnabled());
+  }
+
+  // Copy puts the report on show on the clipboard as plain text and as RTF.
+  void CopyPutsTheReportOnTheClipboard() {
+    home_ = std::make_unique<TSampleHome>();
+    TfrmMain& window = MakeWindow();
+    QVERIFY(window.OpenReport("Sample site"));
+    WaitForGeneral();
+    Select("actPopularHour");
+    Action("actCopy")->trigger();
+    const TClipboardTexts expected = CopyToClipboard(*window.ReportGrid());
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(data->text(), QString::fromStdString(expected.PlainText));
+    QCOMPARE(data->data(QStringLiteral("text/rtf")), QByteArray::fromStdString(expected.RichText));
+    QVERIFY(data->text().contains(QStringLiteral("\t")));
   }
 
   // A ticked path that matches no file is told once the load ends; the files that were found load.
