@@ -481,6 +481,8 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
     TreeNodeChanged(general);
   else
     tree_->setCurrentItem(general);
+  // The tree was disabled while loading, which took the keyboard focus from it.
+  tree_->setFocus();
   emit LoadFinished();
 }
 

@@ -1,6 +1,8 @@
 #include "ui/report_tree.h"
 
+#include <QApplication>
 #include <QIcon>
+#include <QStyle>
 #include <QTreeWidgetItemIterator>
 
 namespace tarnbeck {
@@ -10,7 +12,8 @@ constexpr int kActionRole = Qt::UserRole;
 
 QTreeWidgetItem* ActionNode(const TReportAction& action, const QString& text) {
   auto* node = new QTreeWidgetItem({text});
-  if (action.Icon != nullptr) node->setIcon(0, QIcon::fromTheme(QString::fromLatin1(action.Icon)));
+  node->setIcon(0, QIcon::fromTheme(QString::fromLatin1(action.Icon != nullptr ? action.Icon : ""),
+                                    QApplication::style()->standardIcon(QStyle::SP_FileIcon)));
   node->setData(0, kActionRole, QVariant::fromValue(static_cast<const void*>(&action)));
   return node;
 }
@@ -32,6 +35,7 @@ void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
     }
     if (category == nullptr || lastCategory != action.Category) {
       category = new QTreeWidgetItem({QString::fromUtf8(action.Category.Name)});
+      category->setIcon(0, QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon)));
       tree.addTopLevelItem(category);
       lastCategory = action.Category;
     }
