@@ -70,6 +70,8 @@ TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vec
   return BuildLogFileList(lines, notFound);
 }
 
+std::string NoLogFileMatchesText(const std::string& path) { return "No log file matches \"" + path + "\"."; }
+
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
                                const TMainSettings& settings, TLoadObserver& observer, TNetObserver* remote,
                                int telnetIdleSeconds, std::stop_token stop) {
@@ -82,7 +84,7 @@ TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::
   std::vector<std::string> notFound;
   opened.Files = ReportFileList(opened.Report, fetched.Files, &notFound);
   if (opened.Report.Domain.empty()) return opened;
-  for (const std::string& path : notFound) opened.Failures.push_back("No log file matches \"" + path + "\".");
+  for (const std::string& path : notFound) opened.Failures.push_back(NoLogFileMatchesText(path));
   opened.LoadMs = LoadReportLogs(*opened.Analyzer, opened.Files, observer, stop);
   opened.Loaded = true;
   return opened;

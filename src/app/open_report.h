@@ -48,6 +48,9 @@ std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report
 TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vector<std::string>& fetchedLines,
                                  std::vector<std::string>* notFound = nullptr);
 
+// The failure text of a ticked local path that matches no file.
+std::string NoLogFileMatchesText(const std::string& path);
+
 // Step 3 is LoadReportLogs (core/report_logs.h) with the analyzer and a stop token of the caller.
 
 struct TOpenedReport {

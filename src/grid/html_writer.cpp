@@ -1,6 +1,7 @@
 #include "grid/html_writer.h"
 
 #include "base/visible_text.h"
+#include "base/web_address.h"
 
 namespace tarnbeck {
 namespace {
@@ -78,15 +79,6 @@ void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, 
     AppendCellText(html, CellText(cell, row.Tree().GetLocale()));
   }
   CellEnd(html, bold);
-}
-
-// Browsers run javascript: and data: links, so only the schemes we open
-// ourselves become a link.
-bool IsWebAddress(std::string_view address) {
-  for (const std::string_view scheme : {"http://", "https://", "ftp://"}) {
-    if (address.size() > scheme.size() && address.substr(0, scheme.size()) == scheme) return true;
-  }
-  return false;
 }
 
 }  // namespace

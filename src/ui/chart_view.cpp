@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QTextDocumentFragment>
 #include <QValueAxis>
 #include <algorithm>
 
@@ -27,7 +28,6 @@ const QColor kTitleColor{20, 50, 150};
 const QColor kSliceColors[] = {kPieColor,  {230, 120, 30}, {46, 160, 67},  {200, 50, 60},  {140, 90, 190},
                                {30, 170, 190}, {220, 180, 0},  {120, 120, 120}, {240, 120, 170}, {100, 160, 40}};
 constexpr double kPieSize = 0.6;
-constexpr int kLabelCharsSideBySide = 60;
 constexpr double kThinSlice = 0.06;  // of the pie
 constexpr int kPieDepthLayers = 10;
 constexpr double kPieDepthStep = 0.004;  // of the chart's height, per layer
@@ -117,16 +117,8 @@ void AddSeriesChart(QChart& chart, const TChartModel& model) {
   if (labelled == nullptr) return;
 
   auto* x = new QBarCategoryAxis;
-  int labelChars = 0;
-  for (const TChartPoint& point : labelled->Points) {
-    x->append(ChartText(point.Label));
-    labelChars += static_cast<int>(point.Label.size());
-  }
-  // Many long labels (dates) would be cut short side by side: they are set at a slant.
-  if (labelChars > kLabelCharsSideBySide) {
-    x->setLabelsAngle(-45);
-    x->setTruncateLabels(false);
-  }
+  for (const TChartPoint& point : labelled->Points) x->append(ChartText(point.Label));
+  x->setTruncateLabels(false);  // FitCategoryLabels slants them where they do not fit side by side
   x->setGridLineVisible(false);
   x->setLineVisible(model.AxesVisible);
   auto* y = new QValueAxis;
@@ -156,6 +148,20 @@ void AddSeriesChart(QChart& chart, const TChartModel& model) {
 }
 
 }  // namespace
+
+void FitCategoryLabels(QChart& chart) {
+  for (QAbstractAxis* axis : chart.axes(Qt::Horizontal)) {
+    auto* categories = qobject_cast<QBarCategoryAxis*>(axis);
+    if (categories == nullptr || categories->count() == 0) continue;
+    const QFontMetrics metrics(categories->labelsFont());
+    int widest = 0;
+    for (const QString& label : categories->categories())
+      widest = std::max(widest, metrics.horizontalAdvance(QTextDocumentFragment::fromHtml(label).toPlainText()));
+    const double room = chart.plotArea().width() / categories->count();
+    const int angle = widest + metrics.averageCharWidth() > room ? -45 : 0;
+    if (categories->labelsAngle() != angle) categories->setLabelsAngle(angle);
+  }
+}
 
 void BuildChart(QChart& chart, const TChartModel& model) {
   chart.removeAllSeries();
@@ -187,6 +193,8 @@ QImage RenderChartImage(const TChartModel& model, QSize size) {
   BuildChart(*chart, model);
   chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
   chart->layout()->activate();
+  FitCategoryLabels(*chart);
+  chart->layout()->activate();
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);
@@ -202,6 +210,14 @@ TChartView::TChartView(QWidget* parent) : QChartView(new QChart, parent) {
   chart()->legend()->setAlignment(Qt::AlignBottom);
 }
 
-void TChartView::ShowChart(const TChartModel& model) { BuildChart(*chart(), model); }
+void TChartView::ShowChart(const TChartModel& model) {
+  BuildChart(*chart(), model);
+  FitCategoryLabels(*chart());
+}
+
+void TChartView::resizeEvent(QResizeEvent* event) {
+  QChartView::resizeEvent(event);
+  FitCategoryLabels(*chart());
+}
 
 }  // namespace tarnbeck

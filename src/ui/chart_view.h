@@ -15,6 +15,10 @@ namespace tarnbeck {
 // Replaces everything the chart shows by the model's active series, title, legend and axes.
 void BuildChart(QChart& chart, const TChartModel& model);
 
+// Sets the category labels at a slant when the widest of them does not fit its share of the
+// plot's width, and straight again when it does.
+void FitCategoryLabels(QChart& chart);
+
 // The chart as the model describes it, drawn into an image of that size.
 QImage RenderChartImage(const TChartModel& model, QSize size);
 
@@ -25,6 +29,9 @@ class TChartView : public QChartView {
   explicit TChartView(QWidget* parent = nullptr);
   // Draws the model as it is now; the view keeps no link to it.
   void ShowChart(const TChartModel& model);
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 };
 
 }  // namespace tarnbeck

@@ -19,13 +19,6 @@ QByteArrayView View(std::string_view bytes) { return {bytes.data(), static_cast<
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-  if (IsAscii(bytes)) return true;
-  QStringDecoder utf8 = Utf8Decoder();
-  [[maybe_unused]] const QString decoded = utf8.decode(View(bytes));  // decodes only when converted
-  return !utf8.hasError();
-}
-
 QString DecodeText(std::string_view bytes) {
   if (IsAscii(bytes)) return QString::fromLatin1(View(bytes));
   QStringDecoder utf8 = Utf8Decoder();

@@ -4,9 +4,10 @@
 #include <QString>
 #include <string_view>
 
+#include "base/utf8.h"
+
 namespace tarnbeck {
 
-bool IsValidUtf8(std::string_view bytes);
 QString DecodeText(std::string_view bytes);
 // One piece of a longer text, decoded as the whole text was.
 QString DecodeTextAs(std::string_view bytes, bool utf8);

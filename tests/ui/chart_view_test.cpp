@@ -1,5 +1,6 @@
 #include "ui/chart_view.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QLegendMarker>
@@ -56,6 +57,26 @@ class ChartViewTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Labels stand straight while the widest fits its share of the width, and slant when it does not.
+  void CategoryLabelsSlantOnlyWhenTheyDoNotFit() {
+    TChartModel model;
+    model.Series2.Active = true;
+    for (const char* day : {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"})
+      model.Series2.Add(100, day);
+    TChartView view;
+    view.ShowChart(model);
+    auto labelsAngle = [&view] { return view.chart()->axes(Qt::Horizontal).first()->labelsAngle(); };
+    view.resize(1200, 500);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(labelsAngle(), 0);
+    view.resize(260, 500);
+    QTRY_COMPARE(labelsAngle(), -45);
+    view.resize(1200, 500);
+    QTRY_COMPARE(labelsAngle(), 0);
+    QVERIFY(!qobject_cast<QBarCategoryAxis*>(view.chart()->axes(Qt::Horizontal).first())->truncateLabels());
+  }
+
   void ShowsTheActiveSeriesWithTheirTitles() {
     TChartModel model = WeekdayChart();
     QChart chart;

@@ -6,5 +6,10 @@ namespace tarnbeck::test {
 int RunTextDecodeTests(int argc, char** argv);
 int RunVrGridTests(int argc, char** argv);
 int RunChartViewTests(int argc, char** argv);
+int RunLogDataViewTests(int argc, char** argv);
+int RunLogFilterDialogTests(int argc, char** argv);
+int RunSelectReportDialogTests(int argc, char** argv);
+int RunWindowPartsTests(int argc, char** argv);
+int RunMainWindowTests(int argc, char** argv);
 
 }  // namespace tarnbeck::test

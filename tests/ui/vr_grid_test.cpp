@@ -12,6 +12,7 @@
 #include "ui/vr_cell_painter.h"
 #include "ui/vr_grid_header.h"
 #include "ui/vr_grid_model.h"
+#include "message_box_probe.h"
 #include "ui_tests.h"
 
 namespace tarnbeck::test {
@@ -83,19 +84,6 @@ std::vector<int> Widths(const TVrTree& tree) {
   std::vector<int> widths;
   for (int c = 0; c < tree.Columns().Count(); ++c) widths.push_back(tree.Columns().Items(c).Width);
   return widths;
-}
-
-// Runs `action`, which opens a modal message box, and returns the box's text after closing it.
-QString MessageBoxTextOf(const std::function<void()>& action) {
-  QString text = QStringLiteral("no message box");
-  QTimer::singleShot(0, [&text] {
-    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-      text = box->text();
-      box->accept();
-    }
-  });
-  action();
-  return text;
 }
 
 class VrGridTest : public QObject {

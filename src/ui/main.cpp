@@ -1,0 +1,18 @@
+// tarnbeck: the desktop program. Opens the main window, obeys the command line and runs until the
+// main window closes.
+
+#include <QApplication>
+#include <QLocale>
+
+#include "ui/main_window.h"
+#include "ui/qt_locale.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("Tarnbeck"));
+  tarnbeck::TfrmMain window(QCoreApplication::applicationFilePath().toStdString(),
+                            tarnbeck::LocaleFromQt(QLocale::system()));
+  window.show();
+  window.Start(QCoreApplication::arguments().mid(1));
+  return QApplication::exec();
+}

@@ -1,0 +1,50 @@
+#include "ui/report_build.h"
+
+#include <chrono>
+
+#include "app/run_report.h"
+#include "base/error.h"
+#include "grid/html_writer.h"
+
+namespace tarnbeck {
+namespace {
+
+// The report as written when it is finished, before any sort that the written output leaves out.
+class TViewDocument : public TReportOutput {
+ public:
+  explicit TViewDocument(std::string& html) : html_(html) {}
+  void WriteReport(const TVrTree& grid, const std::string& captionLine) override {
+    html_ = HtmlViewDocument(grid, captionLine);
+  }
+
+ private:
+  std::string& html_;
+};
+
+}  // namespace
+
+TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TLogAnalyzer& analyzer,
+                         const TReportContext& context) {
+  const auto start = std::chrono::steady_clock::now();
+  TBuiltReport built;
+  built.Action = &action;
+  built.Grid = std::make_unique<TVrTree>();
+  built.Grid->CopyLook(look);
+  built.Chart = std::make_unique<TChartModel>();
+  TReportFrame frame(*built.Grid, *built.Chart);
+  TViewDocument document(built.Html);
+  frame.Output = &document;
+  try {
+    RunReport(action, frame, analyzer, context);
+  } catch (const TCancelled&) {
+    built.Cancelled = true;
+  } catch (const std::exception& error) {
+    built.Error = error.what();
+  }
+  built.ReportCode = frame.ReportCode;
+  built.CaptionLine = frame.CaptionLine;
+  built.Ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  return built;
+}
+
+}  // namespace tarnbeck

@@ -1,0 +1,27 @@
+// The report tree of the main window, built from the report catalog: the reports without a category
+// at the top level, each category as a node over its reports (in catalog order), and last the site
+// tree's root, named by the open report's domain.
+#pragma once
+
+#include <QString>
+#include <QTreeWidget>
+#include <string>
+
+#include "app/report_catalog.h"
+
+namespace tarnbeck {
+
+// Replaces the tree's nodes. siteRootText: the open report's domain.
+void BuildReportTree(QTreeWidget& tree, const QString& siteRootText);
+
+// The action a node carries; null for a category node.
+const TReportAction* NodeAction(const QTreeWidgetItem* node);
+
+// The first node, in tree order, whose text is exactly text; null when none.
+QTreeWidgetItem* FindTreeNode(const QTreeWidget& tree, const QString& text);
+
+// "/" and the text of each node from the top-level node's child down to node: the page of a site
+// tree node.
+QString NodePath(const QTreeWidgetItem* node);
+
+}  // namespace tarnbeck
