@@ -24,8 +24,7 @@ class SampleSite {
   SampleSite() {
     const QDir tables(QStringLiteral(TARNBECK_SOURCE_DIR "/data/tables"));
     for (const QString& name : tables.entryList(QDir::Files)) QFile::copy(tables.filePath(name), dir_.filePath(name));
-    analyzer_ = std::make_unique<TLogAnalyzer>(dir_.path().toStdString() + "/");
-    analyzer_->StandardBiasMinutes = 0;
+    analyzer_ = std::make_unique<TLogAnalyzer>(dir_.path().toStdString() + "/", TLoadSettings{.StandardBiasMinutes = 0});
     TLoadObserver quiet;
     LoadReportLogs(*analyzer_, BuildLogFileList({"1" TARNBECK_SOURCE_DIR "/data/samples/*"}), quiet);
     analyzer_->Tables.LoadUserAgents();
