@@ -53,9 +53,7 @@ uint64_t splitmix64(uint64_t& state) {
 }
 
 // Stateless scrambling of a number, used to derive stable attributes from ids.
-uint64_t mix64(uint64_t x) {
-  return splitmix64(x);
-}
+uint64_t mix64(uint64_t x) { return splitmix64(x); }
 
 // FNV-1a; std::hash is not guaranteed to be the same everywhere.
 uint64_t fnv1a(std::string_view s) {
@@ -185,13 +183,9 @@ void append_num(std::string& out, int64_t v) {
   out.append(buf, res.ptr);
 }
 
-std::string dotted(int a, int b, int c, int d) {
-  return num(a) + '.' + num(b) + '.' + num(c) + '.' + num(d);
-}
+std::string dotted(int a, int b, int c, int d) { return num(a) + '.' + num(b) + '.' + num(c) + '.' + num(d); }
 
-std::string dashed(int a, int b, int c, int d) {
-  return num(a) + '-' + num(b) + '-' + num(c) + '-' + num(d);
-}
+std::string dashed(int a, int b, int c, int d) { return num(a) + '-' + num(b) + '-' + num(c) + '-' + num(d); }
 
 std::string hex_octets(int a, int b, int c, int d) {
   char buf[16];
@@ -289,14 +283,10 @@ Civil civil_from_days(int64_t z) {
   return {static_cast<int>(y + (m <= 2)), m, d};
 }
 
-int64_t midnight(int y, unsigned m, unsigned d) {
-  return days_from_civil(y, m, d) * kDay;
-}
+int64_t midnight(int y, unsigned m, unsigned d) { return days_from_civil(y, m, d) * kDay; }
 
 // Day of the week, 0 = Sunday (1 January 1970 was a Thursday).
-int weekday_of(int64_t t) {
-  return static_cast<int>((t / kDay + 4) % 7);
-}
+int weekday_of(int64_t t) { return static_cast<int>((t / kDay + 4) % 7); }
 
 // Formats timestamps, caching the date part because consecutive lines share it.
 class Stamp {
@@ -408,9 +398,7 @@ class Timeline {
 
 const char* const kSiteOrigin = "https://www.tarnbeck-demo.example";
 
-std::string site_url(std::string_view target) {
-  return kSiteOrigin + std::string(target);
-}
+std::string site_url(std::string_view target) { return kSiteOrigin + std::string(target); }
 
 enum Section : int {
   kHome,
@@ -426,9 +414,7 @@ enum Section : int {
   kSectionCount
 };
 
-constexpr unsigned bit(Section s) {
-  return 1u << s;
-}
+constexpr unsigned bit(Section s) { return 1u << s; }
 constexpr unsigned kAllSections = (1u << kSectionCount) - 1;
 
 const char* const kImageDirs[kSectionCount] = {
@@ -1343,9 +1329,7 @@ constexpr int64_t kUnauthorizedBytes = 381;
 constexpr int64_t kServerErrorBytes = 607;
 constexpr int64_t kUnavailableBytes = 299;
 
-int64_t redirect_bytes(std::string_view target) {
-  return 232 + static_cast<int64_t>(target.size());
-}
+int64_t redirect_bytes(std::string_view target) { return 232 + static_cast<int64_t>(target.size()); }
 
 int64_t error_bytes(int status) {
   switch (status) {

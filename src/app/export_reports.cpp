@@ -35,8 +35,9 @@ bool FreezeForBuildingAhead(TLogAnalyzer& analyzer, std::optional<TFrozenTables>
 
 }  // namespace
 
-void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context, TReportDocument& document,
-                   const std::vector<const TReportAction*>& actions, TExportMode mode, const std::string& path) {
+void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context,
+                   TReportDocument& document, const std::vector<const TReportAction*>& actions, TExportMode mode,
+                   const std::string& path) {
   TDocumentOutput output(document);
   TReportOutput* const previous = frame.Output;
   frame.Output = &output;

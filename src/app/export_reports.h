@@ -15,7 +15,8 @@ namespace tarnbeck {
 // happens, the document is back to the HTML view afterwards and the General report runs again.
 // context.Stop ends the export between two reports (or inside one) with TCancelled; the document
 // is then abandoned, so an earlier file at path stays as it was.
-void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context, TReportDocument& document,
-                   const std::vector<const TReportAction*>& actions, TExportMode mode, const std::string& path);
+void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context,
+                   TReportDocument& document, const std::vector<const TReportAction*>& actions, TExportMode mode,
+                   const std::string& path);
 
 }  // namespace tarnbeck

@@ -43,9 +43,8 @@ void NoteUnfetched(const std::string& list, const std::vector<std::string>& line
   for (const std::string& line : lines) {
     if (line.empty() || line[0] != '1') continue;
     const std::string name = "/" + RemoteFileName(line);
-    const bool found = std::any_of(fetched.begin(), fetched.end(), [&](const std::string& file) {
-      return name.size() > 1 && file.ends_with(name);
-    });
+    const bool found = std::any_of(fetched.begin(), fetched.end(),
+                                   [&](const std::string& file) { return name.size() > 1 && file.ends_with(name); });
     if (!found) failures.push_back("The " + list + " file \"" + line.substr(1) + "\" was not fetched.");
   }
 }
@@ -62,14 +61,16 @@ TFetchedLogs FetchRemoteLogs(const TReportDefinition& report, const std::string&
   const std::vector<std::string> ftpLines = ReadMemoLines(report.FTPFiles);
   if (HasTickedLine(ftpLines)) {
     const TFtpSource source{report.FTPSite, report.FTPUserName, report.FTPPassword, ftpLines, report.FTPDownload};
-    const std::vector<std::string> files = DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer);
+    const std::vector<std::string> files =
+        DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer);
     NoteUnfetched("FTP", ftpLines, files, fetched.Failures);
     fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
   }
   const std::vector<std::string> webLines = ReadMemoLines(report.WEBFiles);
   if (HasTickedLine(webLines)) {
     const TWebSource source{report.WEBUsername, report.WEBPassword, webLines, report.WEBDownload};
-    const std::vector<std::string> files = DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer);
+    const std::vector<std::string> files =
+        DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer);
     NoteUnfetched("HTTP", webLines, files, fetched.Failures);
     fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
   }

@@ -9,7 +9,8 @@ namespace tarnbeck {
 
 TReportPeriod ReportPeriod(const TReportDefinition& report) {
   TReportPeriod period;
-  period.DateSelection = static_cast<uint8_t>(report.DateSelection >= 0 && report.DateSelection <= 3 ? report.DateSelection : 0);
+  period.DateSelection =
+      static_cast<uint8_t>(report.DateSelection >= 0 && report.DateSelection <= 3 ? report.DateSelection : 0);
   period.FromDate = report.FromDate;
   period.ToDate = report.ToDate;
   period.LastHoures = report.LastHoures;

@@ -39,9 +39,9 @@ TFetchedLogs FetchReportLogs(const TReportDefinition& report, const std::string&
 // The one analyzer set-up: a new analyzer over the program's folder with the report's domain,
 // default page, targets, period and filters and the settings' time zone and tracking choice.
 // excludeOverride, when given, is the list of extensions left out instead of "GlobalExclude.txt".
-std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(const TReportDefinition& report, std::vector<TFilterData> filters,
-                                                 const TMainSettings& settings, const std::string& programFolder,
-                                                 std::optional<std::vector<std::string>> excludeOverride = std::nullopt);
+std::unique_ptr<TLogAnalyzer> MakeReportAnalyzer(
+    const TReportDefinition& report, std::vector<TFilterData> filters, const TMainSettings& settings,
+    const std::string& programFolder, std::optional<std::vector<std::string>> excludeOverride = std::nullopt);
 
 // The report's local file list plus the fetched lines; notFound (when given) receives each ticked
 // path that matches no file.
@@ -66,7 +66,7 @@ struct TOpenedReport {
 
 // Every step in turn. With a remote observer the report's telnet script and downloads run first.
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,
-                               const TMainSettings& settings, TLoadObserver& observer,
-                               TNetObserver* remote = nullptr, int telnetIdleSeconds = 0, std::stop_token stop = {});
+                               const TMainSettings& settings, TLoadObserver& observer, TNetObserver* remote = nullptr,
+                               int telnetIdleSeconds = 0, std::stop_token stop = {});
 
 }  // namespace tarnbeck

@@ -15,8 +15,8 @@ namespace {
 constexpr const char* kDownloadsFolder = "downloads";
 
 const char* const kProgramFiles[] = {
-    kReportsFileName, kFiltersFileName, kSettingsFileName, kHostNameCacheFile, kCredentialFileName,
-    kTopDomainFile,   "SearchEngines.txt", "Spiders.txt", "UserAgents.txt", "OperatingSystems.txt",
+    kReportsFileName,  kFiltersFileName,    kSettingsFileName, kHostNameCacheFile, kCredentialFileName,
+    kTopDomainFile,    "SearchEngines.txt", "Spiders.txt",     "UserAgents.txt",   "OperatingSystems.txt",
     "WebPageExts.txt", "GlobalExclude.txt", kDownloadsFolder,
 };
 
@@ -27,8 +27,8 @@ bool IsProgramFileName(std::string_view name) {
   if (lower.find(".~") != std::string::npos) return true;
   for (const char* own : kProgramFiles) {
     const std::string ownLower = LowerCase(own);
-    if (lower.starts_with(ownLower) && (lower.size() == ownLower.size() || lower[ownLower.size()] == '.' ||
-                                        lower[ownLower.size()] == '-'))
+    if (lower.starts_with(ownLower) &&
+        (lower.size() == ownLower.size() || lower[ownLower.size()] == '.' || lower[ownLower.size()] == '-'))
       return true;
   }
   return false;

@@ -39,13 +39,11 @@ std::string EnsureFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 std::string ProgramFolder(const std::string& executablePath) {
-  if (const char* home = std::getenv("TARNBECK_HOME"); home != nullptr && *home != '\0')
-    return EnsureFolder(home);
+  if (const char* home = std::getenv("TARNBECK_HOME"); home != nullptr && *home != '\0') return EnsureFolder(home);
 
   std::error_code error;
   const std::filesystem::path exeFolder = std::filesystem::canonical(executablePath, error).parent_path();
-  if (!error && std::filesystem::exists(exeFolder / "SearchEngines.txt") &&
-      access(exeFolder.c_str(), W_OK) == 0)
+  if (!error && std::filesystem::exists(exeFolder / "SearchEngines.txt") && access(exeFolder.c_str(), W_OK) == 0)
     return WithSlash(exeFolder.string());
 
   const char* userHome = std::getenv("HOME");

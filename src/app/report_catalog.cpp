@@ -91,9 +91,15 @@ void BuildSearches(TReportFrame& frame, const TLogAnalyzer& analyzer, const TRep
 
 // The ten columns every time-period report shares, after its label column.
 std::vector<TReportColumn> PeriodColumns(const char* label) {
-  return {{label, 70, kVrText},           {"Hits", 50, kVrInteger},         {"Hits %", 70, kVrPercent},
-          {"Users", 50, kVrInteger},      {"Users %", 70, kVrPercent},      {"Hits per User", 70, kVrNumber2},
-          {"Total time", 70, kVrDuration}, {"Time per User", 70, kVrDuration}, {"Bandwidth", 70, kVrFloat},
+  return {{label, 70, kVrText},
+          {"Hits", 50, kVrInteger},
+          {"Hits %", 70, kVrPercent},
+          {"Users", 50, kVrInteger},
+          {"Users %", 70, kVrPercent},
+          {"Hits per User", 70, kVrNumber2},
+          {"Total time", 70, kVrDuration},
+          {"Time per User", 70, kVrDuration},
+          {"Bandwidth", 70, kVrFloat},
           {"BW per User", 70, kVrFloat}};
 }
 
@@ -122,9 +128,7 @@ std::vector<TReportColumn> SearchColumns(const char* label, int width) {
 }
 
 // A page and how often it was counted.
-std::vector<TReportColumn> PageColumns(const char* count) {
-  return {{"Page", 150, kVrText}, {count, 50, kVrInteger}};
-}
+std::vector<TReportColumn> PageColumns(const char* count) { return {{"Page", 150, kVrText}, {count, 50, kVrInteger}}; }
 
 std::vector<TReportAction> MakeCatalog() {
   return {
@@ -188,7 +192,9 @@ std::vector<TReportAction> MakeCatalog() {
        .Category = kVisitors,
        .Icon = "dialog-password",
        .ReportCode = 5,
-       .Columns = {{"User Name", 150, kVrText}, {"Hits", 50, kVrInteger}, {"Accepted", 55, kVrInteger},
+       .Columns = {{"User Name", 150, kVrText},
+                   {"Hits", 50, kVrInteger},
+                   {"Accepted", 55, kVrInteger},
                    {"Users", 50, kVrInteger}},
        .Build = BuildFromStore<BuildAuthUserReport>},
       {.Name = "actVisitPaths",
@@ -205,9 +211,15 @@ std::vector<TReportAction> MakeCatalog() {
        .Tag = kTagNoNode,
        .Icon = "edit-find",
        .ReportCode = 10,
-       .Columns = {{"Remote Host", 100, kVrText}, {"Login", 50, kVrText}, {"User Name", 70, kVrText},
-                   {"Date", 100, kVrDateTime}, {"Request", 200, kVrText}, {"Status", 50, kVrInteger},
-                   {"Bytes", 50, kVrInteger}, {"Referrer", 150, kVrText}, {"User Agent", 150, kVrText},
+       .Columns = {{"Remote Host", 100, kVrText},
+                   {"Login", 50, kVrText},
+                   {"User Name", 70, kVrText},
+                   {"Date", 100, kVrDateTime},
+                   {"Request", 200, kVrText},
+                   {"Status", 50, kVrInteger},
+                   {"Bytes", 50, kVrInteger},
+                   {"Referrer", 150, kVrText},
+                   {"User Agent", 150, kVrText},
                    {"UID", 50, kVrInteger}},
        .Build = BuildFilteredLog,
        .Framed = false},
@@ -217,9 +229,15 @@ std::vector<TReportAction> MakeCatalog() {
        .Icon = "x-office-calendar",
        .Graph = true,
        .ReportCode = 2,
-       .Columns = {{"Date", 70, kVrDate}, {"Hits", 50, kVrInteger}, {"Users", 50, kVrInteger},
-                   {"Failed", 50, kVrInteger}, {"Bandwidth", 80, kVrFloat}, {"Total time", 60, kVrDuration},
-                   {"Time/User", 60, kVrDuration}, {"Entry page", 60, kVrInteger}, {"Exit page", 60, kVrInteger},
+       .Columns = {{"Date", 70, kVrDate},
+                   {"Hits", 50, kVrInteger},
+                   {"Users", 50, kVrInteger},
+                   {"Failed", 50, kVrInteger},
+                   {"Bandwidth", 80, kVrFloat},
+                   {"Total time", 60, kVrDuration},
+                   {"Time/User", 60, kVrDuration},
+                   {"Entry page", 60, kVrInteger},
+                   {"Exit page", 60, kVrInteger},
                    {"Only page", 60, kVrInteger}},
        .Build = BuildDaySpanReport,
        .Chart = {TChartFeed::Custom},
@@ -374,8 +392,11 @@ std::vector<TReportAction> MakeCatalog() {
        .Category = kSearch,
        .Icon = "edit-find-replace",
        .ReportCode = 23,
-       .Columns = {{"Search Engine", 120, kVrText}, {"Phrase", 200, kVrText}, {"Count", 50, kVrInteger},
-                   {"Count %", 50, kVrPercent}, {"Target", 50, kVrInteger}},
+       .Columns = {{"Search Engine", 120, kVrText},
+                   {"Phrase", 200, kVrText},
+                   {"Count", 50, kVrInteger},
+                   {"Count %", 50, kVrPercent},
+                   {"Target", 50, kVrInteger}},
        .Build = BuildSearches<kSearchPhrasesPerEngine>,
        .Tables = kSearchEngineTable,
        .SortColumn = kPhraseEngineCount,
@@ -436,8 +457,8 @@ std::vector<TReportAction> MakeCatalog() {
        .Category = kErrors,
        .Icon = "dialog-error",
        .ReportCode = 28,
-       .Columns = {{"URL", 250, kVrText}, {"Code", 50, kVrInteger}, {"Hits", 50, kVrInteger},
-                   {"Meaning", 250, kVrText}},
+       .Columns =
+           {{"URL", 250, kVrText}, {"Code", 50, kVrInteger}, {"Hits", 50, kVrInteger}, {"Meaning", 250, kVrText}},
        .Build = BuildFromStore<BuildErrorReport>,
        .SortColumn = kErrorHits},
       // Its caption becomes the open report's domain.

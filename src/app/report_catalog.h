@@ -26,7 +26,7 @@ struct TReportContext {
   std::string Page;  // the Day Span report's page
   bool ExcludeSearchFromReferrers = true;
   const TFilterData* Filter = nullptr;  // the filtered log list's filter
-  std::stop_token Stop{};  // asked between the steps of a report and between the reports of an export
+  std::stop_token Stop{};               // asked between the steps of a report and between the reports of an export
 };
 
 struct TReportColumn {

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "store/memo_codec.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
+#include "store/memo_codec.h"
 
 namespace tarnbeck {
 namespace {

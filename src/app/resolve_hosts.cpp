@@ -20,7 +20,8 @@ std::vector<THostAddress> CollectHostAddresses(const TLogAnalyzer& analyzer) {
     const std::string_view text = pool.Get(host);
     if (ParseDottedAddress(text)) hosts.push_back({std::string(text), host});
   }
-  std::sort(hosts.begin(), hosts.end(), [](const THostAddress& a, const THostAddress& b) { return a.Address < b.Address; });
+  std::sort(hosts.begin(), hosts.end(),
+            [](const THostAddress& a, const THostAddress& b) { return a.Address < b.Address; });
   // Two pool entries may hold the same text after names were put into the pool: the first serves.
   hosts.erase(std::unique(hosts.begin(), hosts.end(),
                           [](const THostAddress& a, const THostAddress& b) { return a.Address == b.Address; }),

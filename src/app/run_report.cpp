@@ -8,7 +8,8 @@ namespace {
 
 // Titles the report, clears the grid and declares the columns.
 void BeginReportRows(const TReportAction& action, TReportFrame& frame, const TReportContext& context) {
-  if (!action.Available()) throw TarnbeckError(std::string("The report \"") + action.Caption + "\" is not available yet.");
+  if (!action.Available())
+    throw TarnbeckError(std::string("The report \"") + action.Caption + "\" is not available yet.");
   frame.CaptionLine = std::string("  ") + action.Caption;
   // A site tree node's report is titled with the node's path.
   if (action.Tag == kTagSiteNode) frame.CaptionLine = "  " + context.Page;
@@ -21,12 +22,14 @@ void FillReportRows(const TReportAction& action, TReportFrame& frame, const TLog
   ThrowIfStopped(context.Stop);
   action.Build(frame, analyzer, context);
   ThrowIfStopped(context.Stop);
-  if (action.Framed && action.SortColumn >= 0 && !action.SortAfterOutput) frame.Grid.SortRows(action.SortColumn, kVrSortDown);
+  if (action.Framed && action.SortColumn >= 0 && !action.SortAfterOutput)
+    frame.Grid.SortRows(action.SortColumn, kVrSortDown);
 }
 
 }  // namespace
 
-void RunReport(const TReportAction& action, TReportFrame& frame, TLogAnalyzer& analyzer, const TReportContext& context) {
+void RunReport(const TReportAction& action, TReportFrame& frame, TLogAnalyzer& analyzer,
+               const TReportContext& context) {
   BeginReportRows(action, frame, context);
   analyzer.Tables.Load(action.Tables, analyzer.Settings().ReportTargets);
   FillReportRows(action, frame, analyzer, context);

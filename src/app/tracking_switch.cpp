@@ -40,7 +40,8 @@ std::string EditTrackList(const std::string& trackMemo, TTrackEdit edit, const s
     sites.push_back({false, site});
     return WriteFlaggedMemo(sites);
   }
-  const auto found = std::find_if(sites.begin(), sites.end(), [&](const TFlaggedEntry& entry) { return entry.Text == site; });
+  const auto found =
+      std::find_if(sites.begin(), sites.end(), [&](const TFlaggedEntry& entry) { return entry.Text == site; });
   if (found == sites.end()) throw TarnbeckError("The report tracks no site \"" + site + "\".");
   if (edit == TTrackEdit::Remove)
     sites.erase(found);

@@ -14,8 +14,8 @@ TWhoIsRequest PrepareWhoIs(const TWhoIsServerTable& servers, std::string_view ad
   TWhoIsRequest request;
   const size_t lastDot = host.rfind('.');
   request.TopDomain = LowerCase(lastDot == std::string_view::npos ? host : host.substr(lastDot + 1));
-  const size_t secondDot = lastDot == std::string_view::npos || lastDot == 0 ? std::string_view::npos
-                                                                              : host.rfind('.', lastDot - 1);
+  const size_t secondDot =
+      lastDot == std::string_view::npos || lastDot == 0 ? std::string_view::npos : host.rfind('.', lastDot - 1);
   request.Query = secondDot == std::string_view::npos ? host : host.substr(secondDot + 1);
 
   const TWhoIsServer* row = servers.Find(request.TopDomain);

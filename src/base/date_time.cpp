@@ -31,8 +31,8 @@ bool TryEncodeDate(int year, int month, int day, double& result) {
 }
 
 bool TryEncodeTime(int hour, int minute, int second, int millisecond, double& result) {
-  if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60 ||
-      millisecond < 0 || millisecond >= 1000)
+  if (hour < 0 || hour >= 24 || minute < 0 || minute >= 60 || second < 0 || second >= 60 || millisecond < 0 ||
+      millisecond >= 1000)
     return false;
   result = (((hour * 60.0 + minute) * 60.0 + second) * 1000.0 + millisecond) / kMsPerDay;
   return true;

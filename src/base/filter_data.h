@@ -41,9 +41,9 @@ struct TFilterData {
   bool TrackBackwards = false;
 
   // Decoded by PrepareFilter.
-  bool UseDomain = false, UseUserName = false, UseDate = false, UseDayOfWeek = false,
-       UseHourOfDay = false, UseRequest = false, UseStatus = false, UseOpSystem = false,
-       UseBrowser = false, UseRequestType = false, UseReferrer = false;
+  bool UseDomain = false, UseUserName = false, UseDate = false, UseDayOfWeek = false, UseHourOfDay = false,
+       UseRequest = false, UseStatus = false, UseOpSystem = false, UseBrowser = false, UseRequestType = false,
+       UseReferrer = false;
   bool TimeOnly = false;
   bool ExactStatus = false;
 };

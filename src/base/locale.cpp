@@ -1,8 +1,8 @@
 #include "base/locale.h"
 
 #include <langinfo.h>
-
 #include <locale.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -98,27 +98,71 @@ std::string FormatPattern(const Locale& locale, const std::string& pattern, TDat
       continue;
     }
     switch (pattern[++i]) {
-      case 'Y': AppendNumber(out, date.Year, 4, '0'); break;
-      case 'y': AppendNumber(out, date.Year % 100, 2, '0'); break;
-      case 'm': AppendNumber(out, date.Month, 2, '0'); break;
-      case 'd': AppendNumber(out, date.Day, 2, '0'); break;
-      case 'e': AppendNumber(out, date.Day, 2, ' '); break;
-      case 'H': AppendNumber(out, time.Hour, 2, '0'); break;
-      case 'I': AppendNumber(out, (time.Hour + 11) % 12 + 1, 2, '0'); break;
-      case 'M': AppendNumber(out, time.Minute, 2, '0'); break;
-      case 'S': AppendNumber(out, time.Second, 2, '0'); break;
-      case 'p': out += time.Hour < 12 ? locale.TimeAM : locale.TimePM; break;
-      case 'a': out += locale.ShortDayNames[dow]; break;
-      case 'A': out += locale.LongDayNames[dow]; break;
-      case 'b': case 'h': out += locale.ShortMonthNames[date.Month - 1]; break;
-      case 'B': out += locale.LongMonthNames[date.Month - 1]; break;
-      case 'D': out += FormatPattern(locale, "%m/%d/%y", value); break;
-      case 'T': out += FormatPattern(locale, "%H:%M:%S", value); break;
-      case 'R': out += FormatPattern(locale, "%H:%M", value); break;
-      case 'r': out += FormatPattern(locale, "%I:%M:%S %p", value); break;
-      case 'F': out += FormatPattern(locale, "%Y-%m-%d", value); break;
-      case '%': out += '%'; break;
-      default: out += '%'; out += pattern[i]; break;
+      case 'Y':
+        AppendNumber(out, date.Year, 4, '0');
+        break;
+      case 'y':
+        AppendNumber(out, date.Year % 100, 2, '0');
+        break;
+      case 'm':
+        AppendNumber(out, date.Month, 2, '0');
+        break;
+      case 'd':
+        AppendNumber(out, date.Day, 2, '0');
+        break;
+      case 'e':
+        AppendNumber(out, date.Day, 2, ' ');
+        break;
+      case 'H':
+        AppendNumber(out, time.Hour, 2, '0');
+        break;
+      case 'I':
+        AppendNumber(out, (time.Hour + 11) % 12 + 1, 2, '0');
+        break;
+      case 'M':
+        AppendNumber(out, time.Minute, 2, '0');
+        break;
+      case 'S':
+        AppendNumber(out, time.Second, 2, '0');
+        break;
+      case 'p':
+        out += time.Hour < 12 ? locale.TimeAM : locale.TimePM;
+        break;
+      case 'a':
+        out += locale.ShortDayNames[dow];
+        break;
+      case 'A':
+        out += locale.LongDayNames[dow];
+        break;
+      case 'b':
+      case 'h':
+        out += locale.ShortMonthNames[date.Month - 1];
+        break;
+      case 'B':
+        out += locale.LongMonthNames[date.Month - 1];
+        break;
+      case 'D':
+        out += FormatPattern(locale, "%m/%d/%y", value);
+        break;
+      case 'T':
+        out += FormatPattern(locale, "%H:%M:%S", value);
+        break;
+      case 'R':
+        out += FormatPattern(locale, "%H:%M", value);
+        break;
+      case 'r':
+        out += FormatPattern(locale, "%I:%M:%S %p", value);
+        break;
+      case 'F':
+        out += FormatPattern(locale, "%Y-%m-%d", value);
+        break;
+      case '%':
+        out += '%';
+        break;
+      default:
+        out += '%';
+        out += pattern[i];
+        break;
     }
   }
   return out;
@@ -159,8 +203,8 @@ std::string NumberText(const Locale& locale, double value, int decimals) {
 std::string CurrencyText(const Locale& locale, double value, int decimals) {
   if (!std::isfinite(value)) return NonFiniteText(value);
   bool negative = false;
-  const std::string body = locale.CurrencyPrefix + GroupedNumber(locale, value, decimals, negative) +
-                           locale.CurrencySuffix;
+  const std::string body =
+      locale.CurrencyPrefix + GroupedNumber(locale, value, decimals, negative) + locale.CurrencySuffix;
   return negative ? "-" + body : body;
 }
 

@@ -27,7 +27,7 @@ class TOutputFile {
   void Commit();
 
  private:
-  std::string path_;         // as the user gave it, for messages
+  std::string path_;          // as the user gave it, for messages
   std::string replacedPath_;  // the regular file the partial one is renamed over; empty: written through
   std::string partialPath_;
   TFileHandle file_;

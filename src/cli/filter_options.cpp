@@ -15,7 +15,8 @@ double ParseDateTime(const std::string& option, const std::string& text) {
   int minute = 0;
   int second = 0;
   char tail = 0;
-  const bool timeOnly = text.size() == 8 && std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &tail) == 3;
+  const bool timeOnly =
+      text.size() == 8 && std::sscanf(text.c_str(), "%2d:%2d:%2d%c", &hour, &minute, &second, &tail) == 3;
   if (timeOnly && TryEncodeTime(hour, minute, second, 0, time)) return time;
   if (text.size() >= 10 && ParseDay(text.substr(0, 10), date)) {
     if (text.size() == 10) return date;
@@ -41,16 +42,19 @@ struct TextCriterion {
 };
 
 constexpr TextCriterion kTextCriteria[] = {
-    {"domain", kFilterDomain, &TFilterData::Domain},           {"user", kFilterUserName, &TFilterData::UserName},
-    {"referrer", kFilterReferrer, &TFilterData::Referrer},     {"request", kFilterRequest, &TFilterData::Request},
-    {"op-system", kFilterOpSystem, &TFilterData::OpSystem},    {"browser", kFilterBrowser, &TFilterData::Browser},
+    {"domain", kFilterDomain, &TFilterData::Domain},        {"user", kFilterUserName, &TFilterData::UserName},
+    {"referrer", kFilterReferrer, &TFilterData::Referrer},  {"request", kFilterRequest, &TFilterData::Request},
+    {"op-system", kFilterOpSystem, &TFilterData::OpSystem}, {"browser", kFilterBrowser, &TFilterData::Browser},
 };
 
 constexpr struct {
   const char* Option;
   int32_t Bit;
-} kOtherCriteria[] = {{"date", kFilterDate},     {"weekday", kFilterDayOfWeek}, {"hour", kFilterHourOfDay},
-                      {"status", kFilterStatus}, {"method", kFilterRequestType}};
+} kOtherCriteria[] = {{"date", kFilterDate},
+                      {"weekday", kFilterDayOfWeek},
+                      {"hour", kFilterHourOfDay},
+                      {"status", kFilterStatus},
+                      {"method", kFilterRequestType}};
 
 }  // namespace
 
@@ -88,7 +92,8 @@ void ApplyFilterOptions(TArgs& args, TFilterData& filter) {
       filter.HourOfDay = static_cast<uint8_t>(args.IntValue(option, 0, 23));
       filter.Filters |= kFilterHourOfDay;
     } else if (name == "status-from" || name == "status-to") {
-      (name == "status-from" ? filter.StatusFrom : filter.StatusTo) = static_cast<uint16_t>(args.IntValue(option, 0, 999));
+      (name == "status-from" ? filter.StatusFrom : filter.StatusTo) =
+          static_cast<uint16_t>(args.IntValue(option, 0, 999));
       filter.Filters |= kFilterStatus;
     } else if (name == "method") {
       filter.RequestType = MethodCode(args.Value(option));

@@ -28,7 +28,8 @@ void OnInterrupt(int) {
 }  // namespace
 
 TInterruptStop::TInterruptStop() {
-  if (pipe2(pipe_, O_CLOEXEC) != 0) throw TarnbeckError(std::string("Cannot watch for Ctrl-C: ") + std::strerror(errno));
+  if (pipe2(pipe_, O_CLOEXEC) != 0)
+    throw TarnbeckError(std::string("Cannot watch for Ctrl-C: ") + std::strerror(errno));
   watcher_ = std::thread([this] { Watch(); });
   // A program started with interrupts ignored (in the background of a shell) keeps them so.
   sigaction(SIGINT, nullptr, &previous_);

@@ -51,7 +51,8 @@ const TCommand kCommands[] = {
     {"track", tarnbeck::cli::TrackCommand, "track list NAME | add|remove|tick|untick NAME SITE"},
     {"dns-lookup", tarnbeck::cli::DnsLookupCommand, "dns-lookup NAME [--resolver HOST[:PORT]]"},
     {"whois", tarnbeck::cli::WhoIsCommand, "whois ADDRESS [--port N]"},
-    {"catalog", [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
+    {"catalog",
+     [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
      "catalog"},
 };
 

@@ -36,7 +36,8 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   if (!opened.Loaded) {
-    std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n", VisibleText(opened.Report.Name).c_str());
+    std::fprintf(stderr, "The report \"%s\" has no domain: nothing is loaded.\n",
+                 VisibleText(opened.Report.Name).c_str());
     return 0;
   }
   TTrackingSwitch trackingSwitch(*opened.Analyzer);

@@ -105,7 +105,8 @@ bool TakeRemoteOption(const std::string& option, TArgs& args, TReportDefinition&
     lists.TelnetCommands.push_back(TelnetPasswordCommand(args, option));
     lists.TelnetGiven = true;
   } else if (option == "--telnet-active" || option == "--no-telnet-active") {
-    report.TelnetOptions = option[2] == 'n' ? report.TelnetOptions & ~kTelnetActive : report.TelnetOptions | kTelnetActive;
+    report.TelnetOptions =
+        option[2] == 'n' ? report.TelnetOptions & ~kTelnetActive : report.TelnetOptions | kTelnetActive;
   } else if (option == "--telnet-auto-close" || option == "--no-telnet-auto-close") {
     report.TelnetOptions =
         option[2] == 'n' ? report.TelnetOptions & ~kTelnetAutoClose : report.TelnetOptions | kTelnetAutoClose;

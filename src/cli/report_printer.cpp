@@ -43,9 +43,12 @@ std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& 
 
 const char* FormatName(uint8_t code) {
   switch (code) {
-    case kFormatNcsa: return "NCSA";
-    case kFormatW3C: return "W3C";
-    default: return "compressed";
+    case kFormatNcsa:
+      return "NCSA";
+    case kFormatW3C:
+      return "W3C";
+    default:
+      return "compressed";
   }
 }
 
@@ -73,13 +76,20 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     options.Page = args.Value(option);
   } else if (option == "--format") {
     const std::string format = args.Value(option);
-    if (format == "text") options.Format = TOutputFormat::Text;
-    else if (format == "csv") options.Format = TOutputFormat::Csv;
-    else if (format == "json") options.Format = TOutputFormat::Json;
-    else if (format == "html") options.Format = TOutputFormat::Html;
-    else if (format == "rtf") options.Format = TOutputFormat::Rtf;
-    else if (format == "xls") options.Format = TOutputFormat::Xls;
-    else throw UsageError("--format takes text, csv, json, html, rtf or xls, not \"" + format + "\"");
+    if (format == "text")
+      options.Format = TOutputFormat::Text;
+    else if (format == "csv")
+      options.Format = TOutputFormat::Csv;
+    else if (format == "json")
+      options.Format = TOutputFormat::Json;
+    else if (format == "html")
+      options.Format = TOutputFormat::Html;
+    else if (format == "rtf")
+      options.Format = TOutputFormat::Rtf;
+    else if (format == "xls")
+      options.Format = TOutputFormat::Xls;
+    else
+      throw UsageError("--format takes text, csv, json, html, rtf or xls, not \"" + format + "\"");
   } else if (option == "--locale") {
     const std::string locale = args.Value(option);
     if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
@@ -97,8 +107,7 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
   return true;
 }
 
-void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
-                  const std::string& textHeader) {
+void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now, const std::string& textHeader) {
   const std::vector<const TReportAction*> reports = ChosenReports(options.Reports, options.Filter.has_value());
   for (const TReportAction* action : reports)
     if (action->Tag == kTagSiteNode && options.Page.empty())
@@ -109,8 +118,12 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
   AddReportFormats(grid);
   TChartModel chart;
   TReportFrame frame(grid, chart);
-  const TReportContext context{now, options.LastDaysToShow, options.Page, options.ExcludeSearchFromReferrers,
-                               options.Filter ? &*options.Filter : nullptr, options.Stop};
+  const TReportContext context{now,
+                               options.LastDaysToShow,
+                               options.Page,
+                               options.ExcludeSearchFromReferrers,
+                               options.Filter ? &*options.Filter : nullptr,
+                               options.Stop};
 
   if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Rtf ||
       options.Format == TOutputFormat::Xls) {

@@ -1,17 +1,15 @@
 // The reports a command prints and how: --report, --page, --format, --locale and -o.
 #pragma once
 
+#include <optional>
 #include <ostream>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "base/date_time.h"
-#include "cli/options.h"
-
-#include <optional>
-
 #include "base/filter_data.h"
+#include "cli/options.h"
 #include "core/log_request.h"
 
 namespace tarnbeck {
@@ -27,7 +25,7 @@ struct TPrintOptions {
   std::string Page;                  // the Day Span report's page
   TOutputFormat Format = TOutputFormat::Text;
   bool SystemLocale = true;
-  std::string OutputFile;  // empty: standard output
+  std::string OutputFile;   // empty: standard output
   int LastDaysToShow = 31;  // days the Day Span report goes back
   bool ExcludeSearchFromReferrers = true;
   std::optional<TFilterData> Filter;  // --filter: the filtered log list
@@ -39,8 +37,7 @@ struct TPrintOptions {
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options);
 
 // Runs each report on the loaded analyzer and writes them all; a text header may come first.
-void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now,
-                  const std::string& textHeader);
+void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now, const std::string& textHeader);
 
 int CatalogCommand(std::vector<std::string> args);
 

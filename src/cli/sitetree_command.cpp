@@ -45,12 +45,14 @@ int SiteTreeCommand(const TCommandContext& context, std::vector<std::string> arg
   const std::string name = args.Take();
   if (!args.Done()) throw UsageError("sitetree " + action + " takes one report name");
 
-  TCommandReport command = OpenForCommand(context, name, action == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
+  TCommandReport command =
+      OpenForCommand(context, name, action == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   TProgramStore& program = *command.Program;
   if (!opened.Loaded) {
-    std::fprintf(stderr, "The report \"%s\" has no domain: it has no site tree.\n", VisibleText(opened.Report.Name).c_str());
+    std::fprintf(stderr, "The report \"%s\" has no domain: it has no site tree.\n",
+                 VisibleText(opened.Report.Name).c_str());
     return 0;
   }
 
@@ -67,7 +69,8 @@ int SiteTreeCommand(const TCommandContext& context, std::vector<std::string> arg
     report.SiteTree = storedTree;
     program.Store().WriteReport(report);
   } else if (storedTree.empty()) {
-    std::fprintf(stderr, "No site tree is stored; tarnbeck-cli sitetree build \"%s\" builds it.\n", VisibleText(name).c_str());
+    std::fprintf(stderr, "No site tree is stored; tarnbeck-cli sitetree build \"%s\" builds it.\n",
+                 VisibleText(name).c_str());
   }
 
   try {

@@ -72,7 +72,8 @@ void PrintFlaggedLines(const std::string& memo) {
 void ListReports(TDM1& store) {
   std::printf("%-30s  %-30s  %12s  %s\n", "Report Name", "Domain", "File size", "From - To Date");
   for (const TReportDefinition& report : store.ListReports()) {
-    const TReportSummary summary = SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, Locale::System());
+    const TReportSummary summary =
+        SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, Locale::System());
     std::printf("%-30s  %-30s  %12s  %s\n", VisibleText(report.Name).c_str(), VisibleText(report.Domain).c_str(),
                 summary.SizeText.c_str(), summary.DateText.c_str());
   }
@@ -81,11 +82,17 @@ void ListReports(TDM1& store) {
 const char* PeriodText(const TReportDefinition& report, std::string& buffer) {
   switch (report.DateSelection) {
     case 1:
-      buffer = "from " + ShortDateText(Locale::C(), report.FromDate) + " to " + ShortDateText(Locale::C(), report.ToDate);
+      buffer =
+          "from " + ShortDateText(Locale::C(), report.FromDate) + " to " + ShortDateText(Locale::C(), report.ToDate);
       return buffer.c_str();
-    case 2: buffer = "last " + std::to_string(report.LastHoures) + " hours"; return buffer.c_str();
-    case 3: buffer = "last " + std::to_string(report.LastDays) + " days"; return buffer.c_str();
-    default: return "all log data";
+    case 2:
+      buffer = "last " + std::to_string(report.LastHoures) + " hours";
+      return buffer.c_str();
+    case 3:
+      buffer = "last " + std::to_string(report.LastDays) + " days";
+      return buffer.c_str();
+    default:
+      return "all log data";
   }
 }
 
@@ -216,9 +223,10 @@ int OptionsCommand(const TCommandContext& context, std::vector<std::string> argL
   const std::string folder = ProgramFolder(context.ExecutablePath);
   TOptionSettings options = ReadOptionSettings(folder);
   if (argList.empty()) {
-    std::printf("StopBuildTree %d\nLastDaysToShow %d\nExcludeSearshFromRef %d\nNotIncludeSingleTracking %d\nTimeZone %d\n",
-                options.StopBuildTree, options.LastDaysToShow, options.ExcludeSearshFromRef ? 1 : 0,
-                options.NotIncludeSingleTracking ? 1 : 0, TimeZoneSetting(options));
+    std::printf(
+        "StopBuildTree %d\nLastDaysToShow %d\nExcludeSearshFromRef %d\nNotIncludeSingleTracking %d\nTimeZone %d\n",
+        options.StopBuildTree, options.LastDaysToShow, options.ExcludeSearshFromRef ? 1 : 0,
+        options.NotIncludeSingleTracking ? 1 : 0, TimeZoneSetting(options));
     return 0;
   }
   if (argList.size() != 2) throw UsageError("options takes nothing, or a KEY and a VALUE");

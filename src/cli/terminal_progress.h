@@ -11,7 +11,10 @@ namespace tarnbeck::cli {
 
 class TTerminalProgress : public TLoadObserver, public TProgressSink {
  public:
-  void FileText(const std::string& text) override { text_ = VisibleText(text); Draw(0); }
+  void FileText(const std::string& text) override {
+    text_ = VisibleText(text);
+    Draw(0);
+  }
   TProgressSink* Progress() override { return this; }
   void FileDone() override { std::fprintf(stderr, "\r\033[K"); }
   void SetMax(int max) override { max_ = max > 0 ? max : 1; }

@@ -47,8 +47,10 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
   const std::string site = args.Take();
   if (!args.Done()) throw UsageError("unexpected argument " + args.Peek());
   TReportDefinition report = store.ReadReport();
-  const std::map<std::string, TTrackEdit> edits = {
-      {"add", TTrackEdit::Add}, {"remove", TTrackEdit::Remove}, {"tick", TTrackEdit::Tick}, {"untick", TTrackEdit::Untick}};
+  const std::map<std::string, TTrackEdit> edits = {{"add", TTrackEdit::Add},
+                                                   {"remove", TTrackEdit::Remove},
+                                                   {"tick", TTrackEdit::Tick},
+                                                   {"untick", TTrackEdit::Untick}};
   const auto edit = edits.find(verb);
   if (edit == edits.end()) throw UsageError("unknown track command \"" + verb + "\"");
   report.Track = EditTrackList(report.Track, edit->second, site);

@@ -65,20 +65,30 @@ bool TLogAnalyzer::FilterMatches(const TFilterData& filter, const TLogRequest& r
 std::string TLogAnalyzer::RequestFieldText(int column, size_t index, const Locale& locale) const {
   const TLogRequest& request = Requests[index];
   switch (column) {
-    case 0: return std::string(HostPool.Get(request.Host));
-    case 1: return "-";
-    case 2: return std::string(UserPool.Get(request.User));
-    case 3: return DateTimeText(locale, request.Time);
+    case 0:
+      return std::string(HostPool.Get(request.Host));
+    case 1:
+      return "-";
+    case 2:
+      return std::string(UserPool.Get(request.User));
+    case 3:
+      return DateTimeText(locale, request.Time);
     case 4: {
       static constexpr const char* kMethods[5] = {"??? ", "GET ", "PUT ", "HEAD ", "POST "};
       return (request.Method <= 4 ? kMethods[request.Method] : kMethods[0]) + std::string(UrlPool.Get(request.Url));
     }
-    case 5: return std::to_string(request.Status);
-    case 6: return std::to_string(request.Bytes);
-    case 7: return std::string(ReferrerPool.Get(request.Referrer));
-    case 8: return std::string(AgentPool.Get(request.Agent));
-    case 9: return std::to_string(request.Visit);
-    default: return {};
+    case 5:
+      return std::to_string(request.Status);
+    case 6:
+      return std::to_string(request.Bytes);
+    case 7:
+      return std::string(ReferrerPool.Get(request.Referrer));
+    case 8:
+      return std::string(AgentPool.Get(request.Agent));
+    case 9:
+      return std::to_string(request.Visit);
+    default:
+      return {};
   }
 }
 

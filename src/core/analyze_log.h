@@ -53,8 +53,17 @@ class TProgressSink {
   virtual void SetPosition(int position) = 0;
 };
 
-enum TSortKey { kSortHost = 1, kSortUser = 3, kSortTime = 4, kSortUrl = 5, kSortStatus = 6,
-                kSortBytes = 7, kSortReferrer = 8, kSortAgent = 9, kSortVisit = 10 };
+enum TSortKey {
+  kSortHost = 1,
+  kSortUser = 3,
+  kSortTime = 4,
+  kSortUrl = 5,
+  kSortStatus = 6,
+  kSortBytes = 7,
+  kSortReferrer = 8,
+  kSortAgent = 9,
+  kSortVisit = 10
+};
 
 // What the owner chooses for a load: the report's domain, default page, targets, period and
 // filters and the program's time zone and tracking options.
@@ -150,12 +159,12 @@ class TLogAnalyzer {
   // Results several reports work out alike, by name (see SharedResult in
   // core/reports/shared_results.h). Emptied whenever the store changes. A cache like the matches.
   struct TSharedResult {
-    std::mutex Lock;  // held while the result is worked out: one compute, other names go on meanwhile
+    std::mutex Lock;       // held while the result is worked out: one compute, other names go on meanwhile
     std::string MadeFrom;  // the settings and table versions the result was worked out from
     std::shared_ptr<const void> Result;
   };
   struct TSharedResults {
-    std::mutex Lock;  // guards ByName only: reports of two threads may ask at once
+    std::mutex Lock;                              // guards ByName only: reports of two threads may ask at once
     std::map<std::string, TSharedResult> ByName;  // a map: an entry stays put while others are added
   };
   mutable TSharedResults SharedResults;

@@ -159,8 +159,9 @@ void TClassificationTables::LoadTopDomains() {
 void TClassificationTables::LoadWebPageExts() {
   if (frozen_) return;
   std::vector<TExtension> extensions;
-  ForEachFileLine(dataDir_ + "WebPageExts.txt",
-                  [&](std::string_view line) { extensions.push_back({Hash16(line), std::string(line)}); });
+  ForEachFileLine(dataDir_ + "WebPageExts.txt", [&](std::string_view line) {
+    extensions.push_back({Hash16(line), std::string(line)});
+  });
   webPageExts_ = std::move(extensions);
 }
 

@@ -21,11 +21,11 @@ struct TSearchEngine {
 
 // One row of the operating system, spider, user agent or top domain table.
 struct TOperatingSystem {
-  std::string Name;   // several rows may share a name; reports merge them
-  std::string Id;     // text looked for in a user agent; for a top domain its code in lower case
-  int32_t Hits = 0;   // counters of the report builders
+  std::string Name;  // several rows may share a name; reports merge them
+  std::string Id;    // text looked for in a user agent; for a top domain its code in lower case
+  int32_t Hits = 0;  // counters of the report builders
   int32_t Visits = 0;
-  int16_t Hash = 0;   // StrHash16 of Id, top domains only
+  int16_t Hash = 0;  // StrHash16 of Id, top domains only
 };
 
 struct TTargetData {

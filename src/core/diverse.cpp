@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <filesystem>
 #include <cstdint>
+#include <filesystem>
 
 namespace tarnbeck {
 

@@ -38,7 +38,8 @@ class THashStringList {
 
   // Whether the index names an entry of the pool (0 always does).
   bool Valid(int32_t index) const {
-    return index >= 0 ? static_cast<size_t>(index) < home_.size() : static_cast<size_t>(-(index + 1)) < overflow_.size();
+    return index >= 0 ? static_cast<size_t>(index) < home_.size()
+                      : static_cast<size_t>(-(index + 1)) < overflow_.size();
   }
   int HomeSize() const { return static_cast<int>(home_.size()); }
   size_t OverflowCount() const { return overflow_.size(); }

@@ -62,8 +62,8 @@ void THostNameCache::Merge(std::vector<THostNameEntry> added) {
   std::vector<THostNameEntry> merged;
   merged.reserve(entries_.size() + added.size());
   std::merge(std::make_move_iterator(entries_.begin()), std::make_move_iterator(entries_.end()),
-             std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()),
-             std::back_inserter(merged), AddressBefore);
+             std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()), std::back_inserter(merged),
+             AddressBefore);
   // Of equal addresses the last one is the newest: keep only that one.
   std::vector<THostNameEntry> unique;
   unique.reserve(merged.size());

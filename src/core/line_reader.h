@@ -34,8 +34,8 @@ class TLineReader {
   std::string path_;
   uint64_t fileSize_ = 0;
   std::vector<char> buffer_;
-  size_t pos_ = 0;  // first unread byte
-  size_t end_ = 0;  // one past the last valid byte
+  size_t pos_ = 0;             // first unread byte
+  size_t end_ = 0;             // one past the last valid byte
   uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   bool eof_ = false;
 };

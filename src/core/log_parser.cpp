@@ -25,19 +25,32 @@ int Digits(std::string_view text, size_t pos, size_t count) {
 
 int MonthFromUpperSum(int sum) {
   switch (sum) {
-    case 217: return 1;
-    case 205: return 2;
-    case 224: return 3;
-    case 227: return 4;
-    case 231: return 5;
-    case 237: return 6;
-    case 235: return 7;
-    case 221: return 8;
-    case 232: return 9;
-    case 230: return 10;
-    case 243: return 11;
-    case 204: return 12;
-    default: return 0;
+    case 217:
+      return 1;
+    case 205:
+      return 2;
+    case 224:
+      return 3;
+    case 227:
+      return 4;
+    case 231:
+      return 5;
+    case 237:
+      return 6;
+    case 235:
+      return 7;
+    case 221:
+      return 8;
+    case 232:
+      return 9;
+    case 230:
+      return 10;
+    case 243:
+      return 11;
+    case 204:
+      return 12;
+    default:
+      return 0;
   }
 }
 
@@ -45,11 +58,16 @@ uint8_t MethodCode(std::string_view word) {
   int sum = 0;
   for (const char c : word) sum += static_cast<unsigned char>(c);
   switch (sum) {
-    case 224: return 1;  // GET
-    case 249: return 2;  // PUT
-    case 274: return 3;  // HEAD
-    case 326: return 4;  // POST
-    default: return 0;
+    case 224:
+      return 1;  // GET
+    case 249:
+      return 2;  // PUT
+    case 274:
+      return 3;  // HEAD
+    case 326:
+      return 4;  // POST
+    default:
+      return 0;
   }
 }
 
@@ -253,8 +271,8 @@ double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standard
   if (month == 0 || !TryEncodeDate(Digits(field, 7, 4), month, Digits(field, 0, 2), date) ||
       !TryEncodeTime(Digits(field, 12, 2), Digits(field, 15, 2), Digits(field, 18, 2), 0, time))
     return 0;
-  const double offset = timeZoneOffset == kTimeZoneFromFiles ? ZoneOffsetFromLine(field, standardBiasMinutes)
-                                                             : timeZoneOffset;
+  const double offset =
+      timeZoneOffset == kTimeZoneFromFiles ? ZoneOffsetFromLine(field, standardBiasMinutes) : timeZoneOffset;
   const double result = date + time + offset;
   return result < kNoFirstTime ? result : 0;
 }
@@ -300,17 +318,28 @@ void TSplitRules::ReadW3CHeader(const std::string& path) {
         continue;
       }
       uint8_t code = kW3COther;
-      if (name == "c-ip") code = kW3CHost;
-      else if (name == "cs-username") code = kW3CUser;
-      else if (name == "date") code = kW3CDateOnly;
-      else if (name == "time") code = kW3CTimeOnly;
-      else if (name == "cs-uri-stem") code = kW3CTarget;
-      else if (name == "cs-method") code = kW3CMethod;
-      else if (name == "cs-version") code = kW3CVersion;
-      else if (name == "sc-status") code = kW3CStatus;
-      else if (name == "sc-bytes") code = kW3CBytes;
-      else if (name == "cs(referer)") code = kW3CReferrer;
-      else if (name == "cs(user-agent)") code = kW3CAgent;
+      if (name == "c-ip")
+        code = kW3CHost;
+      else if (name == "cs-username")
+        code = kW3CUser;
+      else if (name == "date")
+        code = kW3CDateOnly;
+      else if (name == "time")
+        code = kW3CTimeOnly;
+      else if (name == "cs-uri-stem")
+        code = kW3CTarget;
+      else if (name == "cs-method")
+        code = kW3CMethod;
+      else if (name == "cs-version")
+        code = kW3CVersion;
+      else if (name == "sc-status")
+        code = kW3CStatus;
+      else if (name == "sc-bytes")
+        code = kW3CBytes;
+      else if (name == "cs(referer)")
+        code = kW3CReferrer;
+      else if (name == "cs(user-agent)")
+        code = kW3CAgent;
       W3CFields.Codes[W3CFields.Count++] = code;
       afterDate = code == kW3CDateOnly;
     }
@@ -337,8 +366,8 @@ std::string_view NextW3CToken(std::string_view& rest) {
 void TSplitRules::RebuildW3CLineInto(std::string_view line, std::string& out) const {
   static constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  std::string_view host = "-", user = "-", target = "-", status = "-", bytes = "-", referrer = "-",
-                   agent = "-", method = "GET", protocol = "HTTP/1.0";
+  std::string_view host = "-", user = "-", target = "-", status = "-", bytes = "-", referrer = "-", agent = "-",
+                   method = "GET", protocol = "HTTP/1.0";
   std::string_view day, time;  // the date's token and the time after it
   int month = 0;               // 0: no date
   std::string_view rest = line;
@@ -346,15 +375,33 @@ void TSplitRules::RebuildW3CLineInto(std::string_view line, std::string& out) co
     const std::string_view token = NextW3CToken(rest);
     if (token.empty()) break;
     switch (W3CFields.Codes[k]) {
-      case kW3CHost: host = token; break;
-      case kW3CUser: user = token; break;
-      case kW3CTarget: target = token; break;
-      case kW3CMethod: method = token; break;
-      case kW3CVersion: protocol = token; break;
-      case kW3CStatus: status = token; break;
-      case kW3CBytes: bytes = token; break;
-      case kW3CReferrer: referrer = token; break;
-      case kW3CAgent: agent = token; break;
+      case kW3CHost:
+        host = token;
+        break;
+      case kW3CUser:
+        user = token;
+        break;
+      case kW3CTarget:
+        target = token;
+        break;
+      case kW3CMethod:
+        method = token;
+        break;
+      case kW3CVersion:
+        protocol = token;
+        break;
+      case kW3CStatus:
+        status = token;
+        break;
+      case kW3CBytes:
+        bytes = token;
+        break;
+      case kW3CReferrer:
+        referrer = token;
+        break;
+      case kW3CAgent:
+        agent = token;
+        break;
       case kW3CDateTime: {
         const std::string_view clock = NextW3CToken(rest);
         // yyyy-mm-dd. A month that is no number reads as January; a month number outside
@@ -368,7 +415,8 @@ void TSplitRules::RebuildW3CLineInto(std::string_view line, std::string& out) co
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   out.clear();

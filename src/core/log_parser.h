@@ -15,9 +15,21 @@
 namespace tarnbeck {
 
 // Field codes of a W3C "#Fields:" directive.
-enum TW3CField : uint8_t { kW3COther = 0, kW3CHost = 1, kW3CUser = 2, kW3CDateOnly = 3, kW3CTimeOnly = 4,
-                           kW3CDateTime = 5, kW3CTarget = 6, kW3CMethod = 7, kW3CVersion = 8,
-                           kW3CStatus = 9, kW3CBytes = 10, kW3CReferrer = 11, kW3CAgent = 12 };
+enum TW3CField : uint8_t {
+  kW3COther = 0,
+  kW3CHost = 1,
+  kW3CUser = 2,
+  kW3CDateOnly = 3,
+  kW3CTimeOnly = 4,
+  kW3CDateTime = 5,
+  kW3CTarget = 6,
+  kW3CMethod = 7,
+  kW3CVersion = 8,
+  kW3CStatus = 9,
+  kW3CBytes = 10,
+  kW3CReferrer = 11,
+  kW3CAgent = 12
+};
 
 struct TW3CFieldMap {
   static constexpr int kMaxFields = 64;

@@ -1,8 +1,8 @@
 #include "core/report_logs.h"
 
+#include <isa-l/igzip_lib.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
-#include <isa-l/igzip_lib.h>
 
 #include <cctype>
 #include <cerrno>

@@ -15,11 +15,11 @@ namespace tarnbeck {
 class TLoadObserver {
  public:
   virtual ~TLoadObserver() = default;
-  virtual void Status(const std::string& text) { (void)text; }       // the status line
-  virtual void FileText(const std::string& text) { (void)text; }     // the progress dialog's text
-  virtual void Warning(const std::string& text) { (void)text; }      // a warning box, then go on
-  virtual TProgressSink* Progress() { return nullptr; }              // the dialog's progress bar
-  virtual void FileDone() {}                                         // the dialog closes
+  virtual void Status(const std::string& text) { (void)text; }    // the status line
+  virtual void FileText(const std::string& text) { (void)text; }  // the progress dialog's text
+  virtual void Warning(const std::string& text) { (void)text; }   // a warning box, then go on
+  virtual TProgressSink* Progress() { return nullptr; }           // the dialog's progress bar
+  virtual void FileDone() {}                                      // the dialog closes
 };
 
 // The stem of the temporary file a gzip log is decompressed to: its file name up to the first ".".

@@ -63,27 +63,39 @@ void TLogAnalyzer::SortRequests(int first, int last, int key) {
   TLogRequest* begin = Requests.data() + first;
   TLogRequest* end = Requests.data() + last + 1;
   auto byText = [](const THashStringList& pool, int32_t TLogRequest::*field) {
-    return [&pool, field](const TLogRequest& a, const TLogRequest& b) {
-      return pool.Get(a.*field) < pool.Get(b.*field);
-    };
+    return
+        [&pool, field](const TLogRequest& a, const TLogRequest& b) { return pool.Get(a.*field) < pool.Get(b.*field); };
   };
   switch (key) {
-    case kSortHost: std::sort(begin, end, byText(HostPool, &TLogRequest::Host)); break;
-    case kSortUser: std::sort(begin, end, byText(UserPool, &TLogRequest::User)); break;
-    case kSortTime: std::sort(begin, end, ByTime); break;
-    case kSortUrl: std::sort(begin, end, byText(UrlPool, &TLogRequest::Url)); break;
+    case kSortHost:
+      std::sort(begin, end, byText(HostPool, &TLogRequest::Host));
+      break;
+    case kSortUser:
+      std::sort(begin, end, byText(UserPool, &TLogRequest::User));
+      break;
+    case kSortTime:
+      std::sort(begin, end, ByTime);
+      break;
+    case kSortUrl:
+      std::sort(begin, end, byText(UrlPool, &TLogRequest::Url));
+      break;
     case kSortStatus:
       std::sort(begin, end, [](const TLogRequest& a, const TLogRequest& b) { return a.Status < b.Status; });
       break;
     case kSortBytes:
       std::sort(begin, end, [](const TLogRequest& a, const TLogRequest& b) { return a.Bytes < b.Bytes; });
       break;
-    case kSortReferrer: std::sort(begin, end, byText(ReferrerPool, &TLogRequest::Referrer)); break;
-    case kSortAgent: std::sort(begin, end, byText(AgentPool, &TLogRequest::Agent)); break;
+    case kSortReferrer:
+      std::sort(begin, end, byText(ReferrerPool, &TLogRequest::Referrer));
+      break;
+    case kSortAgent:
+      std::sort(begin, end, byText(AgentPool, &TLogRequest::Agent));
+      break;
     case kSortVisit:
       std::sort(begin, end, [](const TLogRequest& a, const TLogRequest& b) { return a.Visit < b.Visit; });
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -111,7 +123,8 @@ bool TLogAnalyzer::FinishLoad(std::stop_token stop) {
     std::vector<uint32_t> start(static_cast<size_t>(maxVisit) + 2, 0);
     for (const TLogRequest& request : Requests) ++start[static_cast<size_t>(request.Visit) + 1];
     for (size_t v = 1; v < start.size(); ++v) start[v] += start[v - 1];
-    for (size_t i = 0; i < count; ++i) source[start[static_cast<size_t>(Requests[i].Visit)]++] = static_cast<uint32_t>(i);
+    for (size_t i = 0; i < count; ++i)
+      source[start[static_cast<size_t>(Requests[i].Visit)]++] = static_cast<uint32_t>(i);
     if (!PermuteInPlace(Requests, source, poll)) return stopped();
   }
 

@@ -12,8 +12,7 @@ namespace {
 constexpr int kNoExtensionImage = 8;
 constexpr int kOtherImage = 6;
 constexpr size_t kMaxPathChars = 1023;
-constexpr const char* kStatusMissing =
-    "Request status is missing.\rBuilding site tree assuming all requests is OK.";
+constexpr const char* kStatusMissing = "Request status is missing.\rBuilding site tree assuming all requests is OK.";
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
@@ -166,9 +165,9 @@ int SiteImageIndex(std::string_view text) {
   static constexpr struct {
     std::string_view Extension;
     int Image;
-  } kImages[] = {{"CGI", 1}, {"PL", 1},   {"EXE", 2}, {"HTM", 3},  {"HTML", 3}, {"ASP", 3},  {"BMP", 4},
-                 {"GIF", 4}, {"TIF", 4},  {"TIFF", 4}, {"JPG", 4}, {"JPEG", 4}, {"PNG", 4},  {"TXT", 5},
-                 {"ZIP", 7}, {"GZ", 7},   {"WAV", 10}, {"PDF", 12}};
+  } kImages[] = {{"CGI", 1}, {"PL", 1},  {"EXE", 2}, {"HTM", 3},  {"HTML", 3}, {"ASP", 3},
+                 {"BMP", 4}, {"GIF", 4}, {"TIF", 4}, {"TIFF", 4}, {"JPG", 4},  {"JPEG", 4},
+                 {"PNG", 4}, {"TXT", 5}, {"ZIP", 7}, {"GZ", 7},   {"WAV", 10}, {"PDF", 12}};
   const std::string extension = UpperAscii(text.substr(dot + 1));
   for (const auto& entry : kImages)
     if (entry.Extension == extension) return entry.Image;

@@ -45,7 +45,8 @@ void TLogAnalyzer::SaveStore(const std::string& path) const {
   // The record layout is fixed and little-endian (the store itself is that layout in memory).
   const TParkedStoreHeader header = ParkedHeader(Requests.size());
   file.write(reinterpret_cast<const char*>(&header), sizeof header);
-  file.write(reinterpret_cast<const char*>(Requests.data()), static_cast<std::streamsize>(Requests.size() * sizeof(TLogRequest)));
+  file.write(reinterpret_cast<const char*>(Requests.data()),
+             static_cast<std::streamsize>(Requests.size() * sizeof(TLogRequest)));
   if (!file.flush()) throw TarnbeckError("Cannot write file \"" + path + "\".");
 }
 
@@ -115,9 +116,12 @@ void TLogAnalyzer::LoadStore(const std::string& path, const std::vector<std::str
     if (request.Time > 0 && request.Time < FirstTime) FirstTime = request.Time;
     if (request.Time > LastTime) LastTime = request.Time;
     TotalBytes += request.Bytes;
-    if (request.Status == 304) ++NotModifiedCount;
-    else if (request.Status == 206) ++PartialCount;
-    else if (request.Status >= 400 && request.Status <= 499) ++ClientErrorCount;
+    if (request.Status == 304)
+      ++NotModifiedCount;
+    else if (request.Status == 206)
+      ++PartialCount;
+    else if (request.Status >= 400 && request.Status <= 499)
+      ++ClientErrorCount;
     request.Visit = AssignVisit(request.Host, request.Time);
   }
   ClearVisitTrackers();

@@ -12,7 +12,7 @@ constexpr uint32_t kSectorSize = 512;
 constexpr uint32_t kMiniSectorSize = 64;
 constexpr uint32_t kMiniStreamCutoff = 4096;  // smaller streams go to the mini stream
 constexpr uint32_t kIdsPerSector = kSectorSize / 4;
-constexpr uint32_t kHeaderDifatCount = 109;           // FAT sector locations held by the header
+constexpr uint32_t kHeaderDifatCount = 109;              // FAT sector locations held by the header
 constexpr uint32_t kDifatPerSector = kIdsPerSector - 1;  // the last one links the next DIFAT sector
 
 constexpr uint32_t kFreeSect = 0xFFFFFFFF;
@@ -38,8 +38,7 @@ void WriteIds(TByteWriter& out, const std::vector<uint32_t>& ids) {
 }
 
 // One 128-byte directory entry; the name is widened byte by byte to UTF-16.
-void WriteEntry(TByteWriter& out, std::string_view name, uint8_t type, uint32_t child, uint32_t start,
-                uint64_t size) {
+void WriteEntry(TByteWriter& out, std::string_view name, uint8_t type, uint32_t child, uint32_t start, uint64_t size) {
   for (const char c : name) out.U16(static_cast<uint8_t>(c));
   out.Fill(0, 64 - 2 * name.size());
   out.U16(name.empty() ? 0 : static_cast<uint32_t>(2 * (name.size() + 1)));
@@ -56,8 +55,8 @@ std::vector<uint8_t> BuildCompoundFile(std::string_view streamName, std::span<co
 
   const bool inMiniStream = stream.size() < kMiniStreamCutoff;
   const uint32_t miniSectors = inMiniStream ? CeilDiv(stream.size(), kMiniSectorSize) : 0;
-  const uint32_t dataSectors =
-      inMiniStream ? CeilDiv(uint64_t{miniSectors} * kMiniSectorSize, kSectorSize) : CeilDiv(stream.size(), kSectorSize);
+  const uint32_t dataSectors = inMiniStream ? CeilDiv(uint64_t{miniSectors} * kMiniSectorSize, kSectorSize)
+                                            : CeilDiv(stream.size(), kSectorSize);
   const uint32_t miniFatSectors = CeilDiv(miniSectors, kIdsPerSector);
 
   // The FAT also maps its own sectors and those of the DIFAT, so grow both until they settle.

@@ -22,7 +22,8 @@ TReportDocument::~TReportDocument() { AbortExport(); }
 void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int reportCount, const Locale& locale) {
   AbortExport();
   switch (mode) {
-    case kExportView: return;
+    case kExportView:
+      return;
     case kExportHtml:
       htmlFile_.emplace(path);
       path_ = path;
@@ -47,7 +48,9 @@ void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int
 
 void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captionLine) {
   switch (mode_) {
-    case kExportView: viewHtml_ = HtmlViewDocument(grid, captionLine); return;
+    case kExportView:
+      viewHtml_ = HtmlViewDocument(grid, captionLine);
+      return;
     case kExportHtml:
       Status("Writing " + captionLine + "...");
       AppendHtmlFileReport(htmlText_, grid, captionLine, [this](std::string& html) { WriteHtml(html); });

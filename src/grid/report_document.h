@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/file_handle.h"
-#include "base/output_file.h"
 #include "base/locale.h"
+#include "base/output_file.h"
 #include "grid/vr_tree.h"
 #include "grid/xls_write.h"
 
@@ -45,8 +45,7 @@ class TReportDocument {
   // or overwritten, then its prologue). kExportView ends an export as
   // AbortExport.
   // reportCount and locale matter for the Excel workbook (its sheets, its date forms).
-  void BeginExport(TExportMode mode, const std::string& path, int reportCount = 1,
-                   const Locale& locale = Locale::C());
+  void BeginExport(TExportMode mode, const std::string& path, int reportCount = 1, const Locale& locale = Locale::C());
   // Appends the grid as it now stands under captionLine; in kExportView builds
   // ViewHtml.
   void WriteReport(const TVrTree& grid, const std::string& captionLine);

@@ -73,9 +73,14 @@ std::string TabStopLine(const TVrTree& grid, const std::vector<int>& shown, int 
     const double width = scale * column.Width;
     if (i > 0) {
       switch (column.Alignment) {
-        case kVrAlignRight: line += "\\tqr\\tx" + std::to_string(Twips(position + width)); break;
-        case kVrAlignCenter: line += "\\tqc\\tx" + std::to_string(Twips(position + width / 2)); break;
-        default: line += "\\tx" + std::to_string(Twips(position));
+        case kVrAlignRight:
+          line += "\\tqr\\tx" + std::to_string(Twips(position + width));
+          break;
+        case kVrAlignCenter:
+          line += "\\tqc\\tx" + std::to_string(Twips(position + width / 2));
+          break;
+        default:
+          line += "\\tx" + std::to_string(Twips(position));
       }
     }
     position += width;

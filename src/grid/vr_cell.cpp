@@ -45,23 +45,38 @@ std::string_view TVrCellText::View() const {
 std::string CellText(const TVrCell& cell, const Locale& locale) {
   const double value = cell.Float;
   switch (cell.Kind) {
-    case kVrInteger: return std::to_string(cell.Integer);
-    case kVrFloat: return GeneralText(locale, value);
+    case kVrInteger:
+      return std::to_string(cell.Integer);
+    case kVrFloat:
+      return GeneralText(locale, value);
     case kVrNumber2:
-    case kVrNumber2Alt: return NumberText(locale, value, 2);
-    case kVrNumber0: return NumberText(locale, value, 0);
-    case kVrCurrency: return CurrencyText(locale, value, 2);
-    case kVrPercent: return NumberText(locale, value * 100, 2) + "%";
+    case kVrNumber2Alt:
+      return NumberText(locale, value, 2);
+    case kVrNumber0:
+      return NumberText(locale, value, 0);
+    case kVrCurrency:
+      return CurrencyText(locale, value, 2);
+    case kVrPercent:
+      return NumberText(locale, value * 100, 2) + "%";
     case kVrText:
-    case kVrMarkup: return std::string(cell.Text.View());
-    case kVrDate: return ShortDateText(locale, value);
-    case kVrTime: return LongTimeText(locale, value);
-    case kVrDuration: return DurationText(value);
-    case kVrDateTime: return DateTimeText(locale, value);
-    case kVrCheckBox: return cell.Checked != 0 ? "True" : "False";
-    case kVrPointer: return "<Pointer>";
-    case kVrObject: return "<Object>";
-    default: return {};
+    case kVrMarkup:
+      return std::string(cell.Text.View());
+    case kVrDate:
+      return ShortDateText(locale, value);
+    case kVrTime:
+      return LongTimeText(locale, value);
+    case kVrDuration:
+      return DurationText(value);
+    case kVrDateTime:
+      return DateTimeText(locale, value);
+    case kVrCheckBox:
+      return cell.Checked != 0 ? "True" : "False";
+    case kVrPointer:
+      return "<Pointer>";
+    case kVrObject:
+      return "<Object>";
+    default:
+      return {};
   }
 }
 
@@ -70,20 +85,29 @@ std::string CellDisplayText(const TVrCell& cell, const Locale& locale, int preci
     return {};
   const double value = cell.Float;
   switch (cell.Kind) {
-    case kVrFloat: return precision >= 0 ? NumberText(locale, value, precision) : GeneralText(locale, value);
+    case kVrFloat:
+      return precision >= 0 ? NumberText(locale, value, precision) : GeneralText(locale, value);
     case kVrNumber2:
-    case kVrNumber2Alt: return NumberText(locale, value, precision >= 0 ? precision : 2);
-    case kVrNumber0: return NumberText(locale, value, precision >= 0 ? precision : 0);
-    case kVrCurrency: return CurrencyText(locale, value, 0);
-    case kVrPercent: return FixedText(locale, value * 100, 2) + "%";
-    case kVrDate: return ShortDateText(locale, WholeDays(value));
-    case kVrDateTime: return ShortDateText(locale, value) + " " + FormatPattern(locale, "%H:%M", value);
+    case kVrNumber2Alt:
+      return NumberText(locale, value, precision >= 0 ? precision : 2);
+    case kVrNumber0:
+      return NumberText(locale, value, precision >= 0 ? precision : 0);
+    case kVrCurrency:
+      return CurrencyText(locale, value, 0);
+    case kVrPercent:
+      return FixedText(locale, value * 100, 2) + "%";
+    case kVrDate:
+      return ShortDateText(locale, WholeDays(value));
+    case kVrDateTime:
+      return ShortDateText(locale, value) + " " + FormatPattern(locale, "%H:%M", value);
     case kVrInteger:
     case kVrText:
     case kVrMarkup:
     case kVrTime:
-    case kVrDuration: return CellText(cell, locale);
-    default: return {};
+    case kVrDuration:
+      return CellText(cell, locale);
+    default:
+      return {};
   }
 }
 

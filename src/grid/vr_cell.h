@@ -16,22 +16,22 @@ enum TVrCellKind : uint8_t {
   kVrEmpty = 1,
   kVrInteger = 2,
   kVrFloat = 3,
-  kVrNumber2 = 4,     // two decimals
-  kVrNumber0 = 5,     // no decimals
+  kVrNumber2 = 4,  // two decimals
+  kVrNumber0 = 5,  // no decimals
   kVrCurrency = 6,
   kVrPercent = 7,     // a fraction, shown times 100
   kVrNumber2Alt = 8,  // the same forms as kVrNumber2
   kVrText = 10,
-  kVrMarkup = 11,     // text with escapes, see vr_markup.h
-  kVrImage = 12,      // an image index
+  kVrMarkup = 11,  // text with escapes, see vr_markup.h
+  kVrImage = 12,   // an image index
   kVrDate = 13,
   kVrTime = 14,
-  kVrDuration = 15,   // days
+  kVrDuration = 15,  // days
   kVrDateTime = 16,
   kVrCheckBox = 17,
   kVrPointer = 18,
   kVrObject = 19,
-  kVrCovered = 20,    // not painted: a spanning cell to its left shows through
+  kVrCovered = 20,  // not painted: a spanning cell to its left shows through
 };
 
 // Kinds whose value is a 64-bit float: 3 to 8 and 13 to 16.
@@ -59,10 +59,10 @@ struct TVrCell {
 
   int16_t Format = -1;  // index into the grid's formats; -1 none
   TVrCellKind Kind = kVrNone;
-  uint8_t Checked = 0;                // kVrCheckBox
-  int32_t Integer = 0;                // kVrInteger, kVrImage, kVrPointer, kVrObject
-  double Float = 0;                   // the float kinds; dates count days since 1899-12-30
-  TVrCellText Text;                   // kVrText, kVrMarkup; unset until set
+  uint8_t Checked = 0;  // kVrCheckBox
+  int32_t Integer = 0;  // kVrInteger, kVrImage, kVrPointer, kVrObject
+  double Float = 0;     // the float kinds; dates count days since 1899-12-30
+  TVrCellText Text;     // kVrText, kVrMarkup; unset until set
 };
 
 // Hours (not limited to 23), minutes and seconds of a number of days: 1.5 gives "36:00:00".

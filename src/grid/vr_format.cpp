@@ -14,9 +14,7 @@ void TVrFormats::CopyFrom(const TVrFormats& other) {
   for (const auto& format : other.items_) items_.push_back(std::make_unique<TVrFormat>(*format));
 }
 
-TVrFormat& TVrFormats::Items(int index) {
-  return const_cast<TVrFormat&>(std::as_const(*this).Items(index));
-}
+TVrFormat& TVrFormats::Items(int index) { return const_cast<TVrFormat&>(std::as_const(*this).Items(index)); }
 
 const TVrFormat& TVrFormats::Items(int index) const {
   const TVrFormat* format = Find(index);

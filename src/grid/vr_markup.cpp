@@ -74,11 +74,20 @@ std::vector<TVrMarkupPiece> ParseMarkup(std::string_view text, char decimalSepar
     i += 2;
     switch (code) {
       case 'B':
-      case 'b': flush(); style.Bold = code == 'B'; break;
+      case 'b':
+        flush();
+        style.Bold = code == 'B';
+        break;
       case 'I':
-      case 'i': flush(); style.Italic = code == 'I'; break;
+      case 'i':
+        flush();
+        style.Italic = code == 'I';
+        break;
       case 'U':
-      case 'u': flush(); style.Underline = code == 'U'; break;
+      case 'u':
+        flush();
+        style.Underline = code == 'U';
+        break;
       case 'C':
         flush();
         if (i < text.size() && text[i] == '-') {
@@ -105,7 +114,9 @@ std::vector<TVrMarkupPiece> ParseMarkup(std::string_view text, char decimalSepar
         }
         break;
       }
-      case '\\': run += '\\'; break;
+      case '\\':
+        run += '\\';
+        break;
       default:  // not an escape: drawn as it stands
         run += '\\';
         run += code;

@@ -1,10 +1,9 @@
-#include "grid/vr_tree.h"
-
 #include <algorithm>
 #include <utility>
 
 #include "base/date_time.h"
 #include "base/error.h"
+#include "grid/vr_tree.h"
 
 namespace tarnbeck {
 namespace {
@@ -19,13 +18,10 @@ TVrRow::TVrRow(TVrTree& tree, int level)
       level_(static_cast<uint8_t>(level)) {
   const TVrColumns& columns = tree.Columns();
   cells_.reserve(static_cast<size_t>(columns.Count()));
-  for (int c = 0; c < columns.Count(); ++c)
-    cells_.emplace_back(columns.Items(c).Kind, columns.Items(c).DefaultFormat);
+  for (int c = 0; c < columns.Count(); ++c) cells_.emplace_back(columns.Items(c).Kind, columns.Items(c).DefaultFormat);
 }
 
-TVrCell& TVrRow::At(int c, const char* message) {
-  return const_cast<TVrCell&>(std::as_const(*this).At(c, message));
-}
+TVrCell& TVrRow::At(int c, const char* message) { return const_cast<TVrCell&>(std::as_const(*this).At(c, message)); }
 
 const TVrCell& TVrRow::At(int c, const char* message) const {
   if (c < 0 || c >= CellCount()) throw TarnbeckError(message);

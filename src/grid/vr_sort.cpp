@@ -62,9 +62,11 @@ bool TVrTree::SortRange(TVrRowArray& rows, int left, int right, int col, int dir
     for (int k = left; k <= right; ++k) keys[static_cast<size_t>(k)] = rows[static_cast<size_t>(k)]->GetText(col);
     const TextCollator collator(locale_);
     if (down)
-      QuickSort(rows, keys, left, right, [&collator](const std::string& a, const std::string& b) { return collator.Compare(a, b) < 0; });
+      QuickSort(rows, keys, left, right,
+                [&collator](const std::string& a, const std::string& b) { return collator.Compare(a, b) < 0; });
     else
-      QuickSort(rows, keys, left, right, [&collator](const std::string& a, const std::string& b) { return collator.Compare(a, b) > 0; });
+      QuickSort(rows, keys, left, right,
+                [&collator](const std::string& a, const std::string& b) { return collator.Compare(a, b) > 0; });
   } else {
     throw TarnbeckError("Bad column type in sort");
   }
@@ -82,7 +84,8 @@ void TVrTree::SortTree(TVrRowArray& rows, int col, int direction) {
   for (const auto& row : rows)
     if (row->HasChildren()) SortTree(row->children_, col, direction);
   // Deeper levels keep the order their builder gave them.
-  if (!rows.empty() && rows.front()->Level() <= 2) SortRange(rows, 0, static_cast<int>(rows.size()) - 1, col, direction);
+  if (!rows.empty() && rows.front()->Level() <= 2)
+    SortRange(rows, 0, static_cast<int>(rows.size()) - 1, col, direction);
 }
 
 void TVrTree::TitleSort(int col) {

@@ -84,7 +84,8 @@ void TVrRows::RebuildVisible() {
 }
 
 TVrTree::TVrTree() {
-  for (int i = 1; i <= 10; ++i) columns_.Add("Col " + std::to_string(i), kVrText).Width = i == 1 ? 80 : kVrDefaultColWidth;
+  for (int i = 1; i <= 10; ++i)
+    columns_.Add("Col " + std::to_string(i), kVrText).Width = i == 1 ? 80 : kVrDefaultColWidth;
 }
 
 void TVrTree::CopyLook(const TVrTree& other) {
@@ -118,8 +119,9 @@ TVrRow* TVrTree::FindRow(int col, std::string_view text) const {
 }
 
 TVrRow* TVrTree::SelectedRow() const {
-  return selectedIndex_ >= 0 && selectedIndex_ < rows_.VisibleCount() ? rows_.visible_[static_cast<size_t>(selectedIndex_)]
-                                                                        : nullptr;
+  return selectedIndex_ >= 0 && selectedIndex_ < rows_.VisibleCount()
+             ? rows_.visible_[static_cast<size_t>(selectedIndex_)]
+             : nullptr;
 }
 
 void TVrTree::SelectRow(int index) {

@@ -119,8 +119,8 @@ class TVrRow {
   void SetText(int c, std::string_view text);  // kinds 10, 11
   void SetInteger(int c, int32_t value);       // kinds 2, 12
   void IncInteger(int c);
-  void SetFloat(int c, double value);    // float kinds
-  void StoreFloat(int c, double value);  // as SetFloat, never repaints
+  void SetFloat(int c, double value);         // float kinds
+  void StoreFloat(int c, double value);       // as SetFloat, never repaints
   void SetCellKind(int c, TVrCellKind kind);  // value back to 0; the format stays
   void SetChecked(int c, bool checked);
   // Cells first to last: first < 0 counts as 0, last < 0 or past the cells as the last cell; a
@@ -202,8 +202,8 @@ class TVrRows {
 
 // What the desktop view keeps in the grid: its scroll position and how much fits.
 struct TVrViewState {
-  int LeftCol = 0;     // first column in view
-  int TopRow = 0;      // index into the visible-row list of the first row in view
+  int LeftCol = 0;  // first column in view
+  int TopRow = 0;   // index into the visible-row list of the first row in view
   int ColsInView = 0;
   int RowsInView = 0;
 };

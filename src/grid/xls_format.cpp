@@ -6,10 +6,10 @@ namespace tarnbeck {
 namespace {
 
 // The colour ordinal standing at each palette index; a colour takes the first index it stands at.
-constexpr std::array<uint8_t, 65> kColorAtIndex{
-    56, 63, 58, 59, 60, 61, 62, 63, 0,  39, 16, 27, 13, 26, 24, 28, 8,  11, 5,  10, 22, 12,
-    31, 15, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 29, 36, 35, 34,
-    37, 32, 38, 33, 21, 20, 18, 25, 17, 9,  14, 23, 4,  19, 3,  2,  1,  30, 6,  7,  64};
+constexpr std::array<uint8_t, 65> kColorAtIndex{56, 63, 58, 59, 60, 61, 62, 63, 0,  39, 16, 27, 13, 26, 24, 28, 8,
+                                                11, 5,  10, 22, 12, 31, 15, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
+                                                50, 51, 52, 53, 54, 55, 29, 36, 35, 34, 37, 32, 38, 33, 21, 20, 18,
+                                                25, 17, 9,  14, 23, 4,  19, 3,  2,  1,  30, 6,  7,  64};
 
 // xc57 stands nowhere in the table: 63 fills its place at index 1, beside 56 and 58 to 62 at the
 // indexes 0 and 2 to 6, so index 1 is where it belongs.
@@ -40,34 +40,56 @@ std::string Trimmed(const std::string& text) {
 
 std::string PositiveSection(const std::string& s, const std::string& n, int pattern) {
   switch (pattern) {
-    case 0: return s + " " + n;
-    case 1: return n + " " + s;
-    case 2: return s + "  " + n;
-    case 3: return n + "  " + s;
-    default: return s;
+    case 0:
+      return s + " " + n;
+    case 1:
+      return n + " " + s;
+    case 2:
+      return s + "  " + n;
+    case 3:
+      return n + "  " + s;
+    default:
+      return s;
   }
 }
 
 // Empty for a pattern without a negative section (above 15).
 std::string NegativeSection(const std::string& s, const std::string& n, int pattern) {
   switch (pattern) {
-    case 0: return "(" + s + n + ")";
-    case 1: return "-" + s + n;
-    case 2: return s + "-" + n;
-    case 3: return s + n + "-";
-    case 4: return "(" + n + s + ")";
-    case 5: return "-" + n + s;
-    case 6: return n + "-" + s;
-    case 7: return n + s + "-";
-    case 8: return "-" + n + " " + s;
-    case 9: return "-" + s + " " + n;
-    case 10: return n + " " + s + "-";
-    case 11: return s + " " + n + "-";
-    case 12: return s + " -" + n;
-    case 13: return n + "- " + s;
-    case 14: return "(" + s + " " + n + ")";
-    case 15: return "(" + n + " " + s + ")";
-    default: return {};
+    case 0:
+      return "(" + s + n + ")";
+    case 1:
+      return "-" + s + n;
+    case 2:
+      return s + "-" + n;
+    case 3:
+      return s + n + "-";
+    case 4:
+      return "(" + n + s + ")";
+    case 5:
+      return "-" + n + s;
+    case 6:
+      return n + "-" + s;
+    case 7:
+      return n + s + "-";
+    case 8:
+      return "-" + n + " " + s;
+    case 9:
+      return "-" + s + " " + n;
+    case 10:
+      return n + " " + s + "-";
+    case 11:
+      return s + " " + n + "-";
+    case 12:
+      return s + " -" + n;
+    case 13:
+      return n + "- " + s;
+    case 14:
+      return "(" + s + " " + n + ")";
+    case 15:
+      return "(" + n + " " + s + ")";
+    default:
+      return {};
   }
 }
 
@@ -120,22 +142,51 @@ std::string ExcelDateTimeFormat(std::string_view pattern) {
       continue;
     }
     switch (pattern[++i]) {
-      case 'Y': code("yyyy"); break;
-      case 'y': code("yy"); break;
-      case 'm': code("mm"); break;
-      case 'd': code("dd"); break;
-      case 'e': code("d"); break;
+      case 'Y':
+        code("yyyy");
+        break;
+      case 'y':
+        code("yy");
+        break;
+      case 'm':
+        code("mm");
+        break;
+      case 'd':
+        code("dd");
+        break;
+      case 'e':
+        code("d");
+        break;
       case 'H':
-      case 'I': code("hh"); break;
-      case 'M': code("mm"); break;
-      case 'S': code("ss"); break;
-      case 'p': code("AM/PM"); break;
-      case 'a': code("ddd"); break;
-      case 'A': code("dddd"); break;
-      case 'b': code("mmm"); break;
-      case 'B': code("mmmm"); break;
-      case '%': literal += '%'; break;
-      default: break;  // no Excel counterpart
+      case 'I':
+        code("hh");
+        break;
+      case 'M':
+        code("mm");
+        break;
+      case 'S':
+        code("ss");
+        break;
+      case 'p':
+        code("AM/PM");
+        break;
+      case 'a':
+        code("ddd");
+        break;
+      case 'A':
+        code("dddd");
+        break;
+      case 'b':
+        code("mmm");
+        break;
+      case 'B':
+        code("mmmm");
+        break;
+      case '%':
+        literal += '%';
+        break;
+      default:
+        break;  // no Excel counterpart
     }
   }
   return out + ExcelLiteral(literal, " -/:.,");

@@ -8,7 +8,7 @@
 namespace tarnbeck {
 namespace {
 
-constexpr uint16_t kStyleXf = 0xFFF5;    // locked style XF without a parent
+constexpr uint16_t kStyleXf = 0xFFF5;       // locked style XF without a parent
 constexpr uint8_t kStyleAttributes = 0xF4;  // format, alignment, border, pattern and protection
 constexpr uint8_t kUsedFormat = 0x04;
 constexpr uint8_t kUsedAlignment = 0x10;
@@ -69,11 +69,16 @@ std::string Widened(const std::string& bytes) {
 
 uint8_t UnderlineCode(TExcelUnderline underline) {
   switch (underline) {
-    case xulSingle: return 1;
-    case xulDouble: return 2;
-    case xulSingleAccount: return 33;
-    case xulDoubleAccount: return 34;
-    default: return 0;
+    case xulSingle:
+      return 1;
+    case xulDouble:
+      return 2;
+    case xulSingleAccount:
+      return 33;
+    case xulDoubleAccount:
+      return 34;
+    default:
+      return 0;
   }
 }
 
@@ -189,7 +194,8 @@ TBiff8Text EncodeBiff8Text(std::string_view text) {
   const std::optional<std::vector<uint16_t>> units = DecodeUtf8(text);
   if (!units) return {false, static_cast<uint32_t>(text.size()), std::string(text)};
   TBiff8Text encoded{std::any_of(units->begin(), units->end(), [](uint16_t unit) { return unit > 0xFF; }),
-                     static_cast<uint32_t>(units->size()), {}};
+                     static_cast<uint32_t>(units->size()),
+                     {}};
   encoded.Bytes.reserve(units->size() * (encoded.Wide ? 2 : 1));
   for (const uint16_t unit : *units) {
     encoded.Bytes += static_cast<char>(unit & 0xFF);

@@ -86,7 +86,7 @@ struct TXfData {
   uint16_t TypeProtection = 0x0001;  // bit 0 locked, bit 1 hidden, bit 2 style XF, bits 4-15 parent
   uint8_t HorizAlign = 0;
   bool Wrap = false;
-  uint8_t VertAlign = 2;  // bottom
+  uint8_t VertAlign = 2;       // bottom
   uint8_t UsedAttributes = 0;  // 04 format, 08 font, 10 alignment, 20 border, 40 pattern, 80 protection
   uint8_t PatternColor = 64;
   uint8_t PatternBackground = 65;

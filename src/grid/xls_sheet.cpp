@@ -16,20 +16,35 @@ std::string FittedText(const std::string& text) {
 
 void WriteCell(TCustomXLSWrite& writer, const TVrRow& row, int c, int sheetRow) {
   switch (row.GetKind(c)) {
-    case kVrNone: writer.WriteText(c, sheetRow, "???"); break;
+    case kVrNone:
+      writer.WriteText(c, sheetRow, "???");
+      break;
     case kVrInteger:
     case kVrFloat:
-    case kVrCurrency: writer.WriteNumber(c, sheetRow, row.GetFloat(c)); break;
+    case kVrCurrency:
+      writer.WriteNumber(c, sheetRow, row.GetFloat(c));
+      break;
     case kVrNumber2:
-    case kVrNumber2Alt: writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsNumber2Format); break;
-    case kVrNumber0: writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsNumber0Format); break;
-    case kVrPercent: writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsPercentFormat); break;
-    case kVrText: writer.WriteText(c, sheetRow, FittedText(row.GetText(c))); break;
+    case kVrNumber2Alt:
+      writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsNumber2Format);
+      break;
+    case kVrNumber0:
+      writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsNumber0Format);
+      break;
+    case kVrPercent:
+      writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsPercentFormat);
+      break;
+    case kVrText:
+      writer.WriteText(c, sheetRow, FittedText(row.GetText(c)));
+      break;
     case kVrDate:
     case kVrTime:
     case kVrDuration:
-    case kVrDateTime: writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsDateFormat); break;
-    default: break;
+    case kVrDateTime:
+      writer.WriteNumber(c, sheetRow, row.GetFloat(c), kXlsDateFormat);
+      break;
+    default:
+      break;
   }
 }
 

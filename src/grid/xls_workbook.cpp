@@ -1,7 +1,5 @@
 // The fixed records of a workbook: the globals, the beginning and end of each sheet, and the
 // frame of a BIFF4 worksheet.
-#include "grid/xls_write.h"
-
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -9,6 +7,7 @@
 #include "base/error.h"
 #include "grid/le_bytes.h"
 #include "grid/xls_records.h"
+#include "grid/xls_write.h"
 
 namespace tarnbeck {
 namespace {
@@ -25,11 +24,11 @@ constexpr uint16_t kWindow2Biff4 = 0x00B0;
 
 // Built-in styles Comma, Comma [0], Currency, Currency [0], Normal and Percent.
 constexpr std::array<std::array<uint8_t, 4>, 6> kStyles{{{0x10, 0x80, 0x03, 0xFF},
-                                                        {0x11, 0x80, 0x06, 0xFF},
-                                                        {0x12, 0x80, 0x04, 0xFF},
-                                                        {0x13, 0x80, 0x07, 0xFF},
-                                                        {0x00, 0x80, 0x00, 0xFF},
-                                                        {0x14, 0x80, 0x05, 0xFF}}};
+                                                         {0x11, 0x80, 0x06, 0xFF},
+                                                         {0x12, 0x80, 0x04, 0xFF},
+                                                         {0x13, 0x80, 0x07, 0xFF},
+                                                         {0x00, 0x80, 0x00, 0xFF},
+                                                         {0x14, 0x80, 0x05, 0xFF}}};
 
 // The 56 palette colours from index 8 on, as 0xRRGGBB.
 constexpr std::array<uint32_t, 56> kPalette{
@@ -99,8 +98,12 @@ void TCustomXLSWrite::WriteGlobals() {
     Record16(kBiffProt4RevPass, 0);
   }
   WriteWindow1();
-  for (const auto& [id, value] : {std::pair{kBiffBackup, 0}, {kBiffHideObj, 0}, {kBiffDateMode, 0},
-                                  {kBiffPrecision, 1}, {kBiffRefreshAll, 0}, {kBiffBookBool, 0}})
+  for (const auto& [id, value] : {std::pair{kBiffBackup, 0},
+                                  {kBiffHideObj, 0},
+                                  {kBiffDateMode, 0},
+                                  {kBiffPrecision, 1},
+                                  {kBiffRefreshAll, 0},
+                                  {kBiffBookBool, 0}})
     Record16(id, static_cast<uint16_t>(value));
   WriteFormats();
   WriteXfsAndFonts();
@@ -218,8 +221,10 @@ void TCustomXLSWrite::BeginSheet() {
 
 void TCustomXLSWrite::WritePageSetup() {
   const TPageSetup& setup = PageSetup;
-  for (const auto& [id, margin] : {std::pair{kBiffLeftMargin, setup.MarginLeft}, {kBiffRightMargin, setup.MarginRight},
-                                   {kBiffTopMargin, setup.MarginTop}, {kBiffBottomMargin, setup.MarginBottom}}) {
+  for (const auto& [id, margin] : {std::pair{kBiffLeftMargin, setup.MarginLeft},
+                                   {kBiffRightMargin, setup.MarginRight},
+                                   {kBiffTopMargin, setup.MarginTop},
+                                   {kBiffBottomMargin, setup.MarginBottom}}) {
     if (margin < 0) continue;
     TByteWriter(BeginRecord()).F64(margin);
     EndRecord(id);

@@ -73,7 +73,7 @@ class TCustomXLSWrite {
   TPageSetup PageSetup;
   bool WriteGlobalData = false;  // true: OpenFile writes the globals only; NextSheet begins a sheet
   TRecordEvent OnWriteData;
-  Locale UserLocale = Locale::C();                                     // short date and time formats
+  Locale UserLocale = Locale::C();                                      // short date and time formats
   TCurrencyFormat Currency = TCurrencyFormat::FromLocale(Locale::C());  // currency formats
 
   // Index of the sheet being written (sheets begun minus 1); -1 before the first.
@@ -139,7 +139,7 @@ class TCustomXLSWrite {
   std::vector<TExcelFont> fonts_;          // distinct fonts of the cell formats
   int formatCount_ = 0;                    // cell formats written as XFs
   int sheetsBegun_ = 0;
-  size_t globalsEnd_ = 0;  // where the shared string table goes: before the globals' EOF
+  size_t globalsEnd_ = 0;                          // where the shared string table goes: before the globals' EOF
   std::unique_ptr<TSharedStrings> sharedStrings_;  // BIFF8 cell texts
 };
 

@@ -85,16 +85,17 @@ class TFtpDownload {
 
 }  // namespace
 
-std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const TDownloadPlace& place,
-                                          TNetObserver& observer, const TTransferLimits& limits) {
+std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const TDownloadPlace& place, TNetObserver& observer,
+                                          const TTransferLimits& limits) {
   std::vector<std::string> results;
   if (TrimBlanks(source.Site).empty()) {
     observer.Error("FTP Host Name is missing");
     return results;
   }
   TFtpDownload download(source, observer, limits);
-  ForEachRemoteFile(source.FileLines, source.DownloadFolder, place, observer,
-                    [&](const std::string& line, const std::string& local) { return download.Fetch(line, local, results); });
+  ForEachRemoteFile(
+      source.FileLines, source.DownloadFolder, place, observer,
+      [&](const std::string& line, const std::string& local) { return download.Fetch(line, local, results); });
   return results;
 }
 

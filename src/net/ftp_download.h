@@ -22,7 +22,7 @@ struct TFtpSource {
 // Fetches the active lines in order and returns the result list: "1" followed by the local path of
 // each file fetched. The first error, a passed limit included, stops the sequence and stays in the
 // status text; files fetched before it, or before Cancel, stay in the list.
-std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const TDownloadPlace& place,
-                                          TNetObserver& observer, const TTransferLimits& limits = {});
+std::vector<std::string> DownloadFtpFiles(const TFtpSource& source, const TDownloadPlace& place, TNetObserver& observer,
+                                          const TTransferLimits& limits = {});
 
 }  // namespace tarnbeck

@@ -55,8 +55,8 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
-void ForEachRemoteFile(const std::vector<std::string>& lines, const std::string& folder,
-                       const TDownloadPlace& place, TNetObserver& observer,
+void ForEachRemoteFile(const std::vector<std::string>& lines, const std::string& folder, const TDownloadPlace& place,
+                       TNetObserver& observer,
                        const std::function<bool(const std::string& line, const std::string& local)>& fetch) {
   for (const std::string& line : lines) {
     if (!IsActiveRemoteLine(line)) continue;

@@ -1,9 +1,9 @@
 // Remote log lines ("1" or "0" followed by a path or an address) and the local names of their copies.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
-#include <functional>
 #include <vector>
 
 #include "net/net_observer.h"
@@ -41,8 +41,8 @@ std::string TrimBlanks(const std::string& text);
 // Calls fetch(line, local path) for every active line in order until it returns false. A line whose
 // local name is refused is reported and passed over; a TarnbeckError of fetch (a local file that
 // cannot be written) is reported and ends the sequence.
-void ForEachRemoteFile(const std::vector<std::string>& lines, const std::string& folder,
-                       const TDownloadPlace& place, TNetObserver& observer,
+void ForEachRemoteFile(const std::vector<std::string>& lines, const std::string& folder, const TDownloadPlace& place,
+                       TNetObserver& observer,
                        const std::function<bool(const std::string& line, const std::string& local)>& fetch);
 
 }  // namespace tarnbeck

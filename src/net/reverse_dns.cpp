@@ -1,7 +1,7 @@
 #include "net/reverse_dns.h"
 
-#include <arpa/inet.h>
 #include <ares.h>
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <poll.h>
 
@@ -195,11 +195,12 @@ TResolverAddress ParseResolverAddress(const std::string& text) {
     host = text.substr(0, colon);
     port = text.substr(colon + 1);
   }
-  const bool portValid = !port || (!port->empty() && port->size() <= 5 &&
-                                   port->find_first_not_of("0123456789") == std::string::npos &&
-                                   std::stoi(*port) >= 1 && std::stoi(*port) <= 65535);
+  const bool portValid =
+      !port || (!port->empty() && port->size() <= 5 && port->find_first_not_of("0123456789") == std::string::npos &&
+                std::stoi(*port) >= 1 && std::stoi(*port) <= 65535);
   if (!IsNumericAddress(host) || !portValid)
-    throw TarnbeckError("The resolver \"" + text + "\" is not a numeric IP address with an optional port (HOST[:PORT]).");
+    throw TarnbeckError("The resolver \"" + text +
+                        "\" is not a numeric IP address with an optional port (HOST[:PORT]).");
   return {host, port ? std::stoi(*port) : 53};
 }
 

@@ -35,7 +35,8 @@ TWaitResult WaitForSocket(int fd, short events, int timeoutMs, const std::functi
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     if (cancelled && cancelled()) return TWaitResult::Cancelled;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count();
     if (left <= 0) return TWaitResult::TimedOut;
     pollfd entry{fd, events, 0};
     const int ready = poll(&entry, 1, static_cast<int>(std::min<long long>(left, kCancelPollMs)));
@@ -58,7 +59,8 @@ TConnection ConnectTcp(const std::string& host, int port, int timeoutMs, const s
   const std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, freeaddrinfo);
   connection.Failure = "no address";
   for (const addrinfo* address = found; address != nullptr; address = address->ai_next) {
-    TSocket socket(::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol));
+    TSocket socket(
+        ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, address->ai_protocol));
     if (socket.Fd() < 0) {
       connection.Failure = std::strerror(errno);
       continue;

@@ -35,6 +35,7 @@ struct TConnection {
 };
 
 // Connects to the first address of the host that accepts within timeoutMs.
-TConnection ConnectTcp(const std::string& host, int port, int timeoutMs, const std::function<bool()>& cancelled = nullptr);
+TConnection ConnectTcp(const std::string& host, int port, int timeoutMs,
+                       const std::function<bool()>& cancelled = nullptr);
 
 }  // namespace tarnbeck

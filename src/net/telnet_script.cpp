@@ -51,8 +51,10 @@ class TTelnetSession {
   void Decode(unsigned char byte, std::string& text) {
     switch (state_) {
       case TState::Data:
-        if (byte == kIac) state_ = TState::Iac;
-        else if (byte != 0) text += static_cast<char>(byte);
+        if (byte == kIac)
+          state_ = TState::Iac;
+        else if (byte != 0)
+          text += static_cast<char>(byte);
         return;
       case TState::Iac:
         if (byte == kIac) {
@@ -138,7 +140,8 @@ class TTelnetSession {
 
 }  // namespace
 
-void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script, TNetObserver& observer) {
+void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script,
+                     TNetObserver& observer) {
   const std::string host = TrimBlanks(endpoint.Host);
   if (host.empty()) {
     observer.Error("Telnet: Host Name is missing");

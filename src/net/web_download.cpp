@@ -88,12 +88,13 @@ class TWebDownload {
 
 }  // namespace
 
-std::vector<std::string> DownloadWebFiles(const TWebSource& source, const TDownloadPlace& place,
-                                          TNetObserver& observer, const TTransferLimits& limits) {
+std::vector<std::string> DownloadWebFiles(const TWebSource& source, const TDownloadPlace& place, TNetObserver& observer,
+                                          const TTransferLimits& limits) {
   std::vector<std::string> results;
   TWebDownload download(source, observer, limits);
-  ForEachRemoteFile(source.FileLines, source.DownloadFolder, place, observer,
-                    [&](const std::string& line, const std::string& local) { return download.Fetch(line, local, results); });
+  ForEachRemoteFile(
+      source.FileLines, source.DownloadFolder, place, observer,
+      [&](const std::string& line, const std::string& local) { return download.Fetch(line, local, results); });
   return results;
 }
 

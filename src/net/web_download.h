@@ -22,7 +22,7 @@ struct TWebSource {
 // each file fetched. A file that passes a limit (no data or too slow for LowSpeedSeconds, longer than
 // TotalSeconds, larger than MaxMegabytes) is skipped; an error (also an HTTP error status, too many
 // redirects or one from https to http) or Cancel ends the sequence.
-std::vector<std::string> DownloadWebFiles(const TWebSource& source, const TDownloadPlace& place,
-                                          TNetObserver& observer, const TTransferLimits& limits = {});
+std::vector<std::string> DownloadWebFiles(const TWebSource& source, const TDownloadPlace& place, TNetObserver& observer,
+                                          const TTransferLimits& limits = {});
 
 }  // namespace tarnbeck

@@ -113,8 +113,7 @@ class TQuery {
 }  // namespace
 
 std::string WhoIsQuery(const std::string& server, const std::string& query, const TWhoIsOptions& options) {
-  if (query.find_first_of("\r\n") != std::string::npos)
-    throw TarnbeckError("A who-is query cannot hold a line break.");
+  if (query.find_first_of("\r\n") != std::string::npos) throw TarnbeckError("A who-is query cannot hold a line break.");
   const TQuery run(server, options);
   const TSocket socket = run.Connect();
   run.SendAll(socket, query + "\r\n");

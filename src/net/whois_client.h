@@ -13,8 +13,8 @@ enum class TWhoIsActivity { DataStarted, DataArrived, DataEnded };
 struct TWhoIsOptions {
   int Port = 43;
   int ConnectTimeoutMs = 10000;
-  int ReadTimeoutMs = 20000;  // the longest silence of the server before the answer is complete
-  int QueryTimeoutMs = 30000;  // the longest the whole query may take, connecting included
+  int ReadTimeoutMs = 20000;                     // the longest silence of the server before the answer is complete
+  int QueryTimeoutMs = 30000;                    // the longest the whole query may take, connecting included
   std::function<void(TWhoIsActivity)> Activity;  // for an activity light; called on the querying thread
   const std::atomic<bool>* Cancel = nullptr;     // polled while the query waits
 };

@@ -32,9 +32,12 @@ struct TEntry {
 
 std::string KindName(TCredentialKind kind) {
   switch (kind) {
-    case TCredentialKind::Ftp: return "ftp";
-    case TCredentialKind::Web: return "web";
-    case TCredentialKind::Telnet: return "telnet";
+    case TCredentialKind::Ftp:
+      return "ftp";
+    case TCredentialKind::Web:
+      return "web";
+    case TCredentialKind::Telnet:
+      return "telnet";
   }
   return "";
 }
@@ -43,11 +46,20 @@ std::string Escape(std::string_view text) {
   std::string escaped;
   for (const char c : text) {
     switch (c) {
-      case '\\': escaped += "\\\\"; break;
-      case '\t': escaped += "\\t"; break;
-      case '\r': escaped += "\\r"; break;
-      case '\n': escaped += "\\n"; break;
-      default: escaped += c;
+      case '\\':
+        escaped += "\\\\";
+        break;
+      case '\t':
+        escaped += "\\t";
+        break;
+      case '\r':
+        escaped += "\\r";
+        break;
+      case '\n':
+        escaped += "\\n";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -127,7 +139,8 @@ TFileCredentialStore::TFileCredentialStore(std::string path, TStoreAccess access
 }
 
 void TFileCredentialStore::RequireWritable() const {
-  if (access_ == TStoreAccess::ReadOnly) throw TarnbeckError("The password file \"" + path_ + "\" is open for reading only.");
+  if (access_ == TStoreAccess::ReadOnly)
+    throw TarnbeckError("The password file \"" + path_ + "\" is open for reading only.");
 }
 
 void TFileCredentialStore::Set(int64_t reportId, TCredentialKind kind, const std::string& password) {

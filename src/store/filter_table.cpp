@@ -24,9 +24,9 @@ namespace {
 
 // The record's columns, bound from parameter 2 on (parameter 1 is the report's ID) in this order.
 constexpr const char* kFilterWriteColumns[] = {
-    "IncludeFilter", "TrackUser", "Filters",    "Domain",   "UserName", "DateFrom",    "DateTo",        "DayOfWeek",
-    "HourOfDay",     "Request",   "StatusFrom", "StatusTo", "OpSystem", "Browser",     "RequestType",   "Referrer",
-    "TrackBackwards"};
+    "IncludeFilter", "TrackUser", "Filters",     "Domain",   "UserName",      "DateFrom",
+    "DateTo",        "DayOfWeek", "HourOfDay",   "Request",  "StatusFrom",    "StatusTo",
+    "OpSystem",      "Browser",   "RequestType", "Referrer", "TrackBackwards"};
 
 std::string InsertFilterSql() {
   std::string columns = "ID, Enabled";
@@ -42,7 +42,8 @@ std::string InsertFilterSql() {
 std::string UpdateFilterSql() {
   std::string assignments = "ID = ?1";
   int index = 2;
-  for (const char* column : kFilterWriteColumns) assignments += std::string(", ") + column + " = ?" + std::to_string(index++);
+  for (const char* column : kFilterWriteColumns)
+    assignments += std::string(", ") + column + " = ?" + std::to_string(index++);
   return "UPDATE filterdb.filters SET " + assignments + " WHERE ID = ?1 AND FilterID = ?" + std::to_string(index);
 }
 

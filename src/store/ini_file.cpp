@@ -56,7 +56,8 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     if (!trimmed.empty() && trimmed.front() == '[' && trimmed.find(']') != std::string_view::npos) {
       line.IsSection = true;
       line.Name = std::string(Trim(trimmed.substr(1, trimmed.find(']') - 1)));
-    } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#' && equals != std::string_view::npos) {
+    } else if (!trimmed.empty() && trimmed.front() != ';' && trimmed.front() != '#' &&
+               equals != std::string_view::npos) {
       line.Name = std::string(Trim(trimmed.substr(0, equals)));
       line.Value = std::string(Trim(trimmed.substr(equals + 1)));
     }

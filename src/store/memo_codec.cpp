@@ -39,7 +39,8 @@ std::string WriteMemoLines(const std::vector<std::string>& lines) {
   std::string memo;
   for (const std::string& line : lines) {
     std::string oneLine = line;
-    std::replace_if(oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        oneLine.begin(), oneLine.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     memo += oneLine;
     memo += "\r\n";
   }
@@ -71,8 +72,9 @@ std::vector<TTelnetCommand> ReadTelnetMemo(std::string_view memo) {
     // short for either gives an empty text rather than reaching outside the line.
     const size_t commandStart = separator + kTelnetSeparator.size();
     const size_t commandEnd = line.size() - 1;
-    commands.push_back({separator > 1 ? line.substr(1, separator - 1) : std::string(),
-                        commandEnd > commandStart ? line.substr(commandStart, commandEnd - commandStart) : std::string()});
+    commands.push_back(
+        {separator > 1 ? line.substr(1, separator - 1) : std::string(),
+         commandEnd > commandStart ? line.substr(commandStart, commandEnd - commandStart) : std::string()});
   }
   return commands;
 }

@@ -60,10 +60,14 @@ const TReportColumn kReportColumns[] = {
 
 const char* SqlType(TKind kind) {
   switch (kind) {
-    case TKind::Date: return "REAL";
-    case TKind::Integer: return "INTEGER";
-    case TKind::AutoId: return "INTEGER PRIMARY KEY AUTOINCREMENT";
-    default: return "TEXT";
+    case TKind::Date:
+      return "REAL";
+    case TKind::Integer:
+      return "INTEGER";
+    case TKind::AutoId:
+      return "INTEGER PRIMARY KEY AUTOINCREMENT";
+    default:
+      return "TEXT";
   }
 }
 
@@ -157,14 +161,29 @@ int BindReport(TSqliteStatement& statement, const TReportDefinition& report) {
   int index = 1;
   for (const TReportColumn& column : kReportColumns) {
     switch (column.Kind) {
-      case TKind::Text: statement.BindText(index, CutText(report.*std::get<0>(column.Field), column.Width)); break;
-      case TKind::Memo: statement.BindText(index, report.*std::get<0>(column.Field)); break;
-      case TKind::TelnetScript: statement.BindText(index, MaskedTelnetMemo(report.*std::get<0>(column.Field))); break;
-      case TKind::Password: statement.BindText(index, ""); break;  // the credential store has it
-      case TKind::Date: statement.BindReal(index, WholeDays(report.*std::get<1>(column.Field))); break;
-      case TKind::Integer: statement.BindInt(index, report.*std::get<2>(column.Field)); break;
-      case TKind::IntegerAsText: statement.BindText(index, std::to_string(report.*std::get<2>(column.Field))); break;
-      case TKind::AutoId: continue;
+      case TKind::Text:
+        statement.BindText(index, CutText(report.*std::get<0>(column.Field), column.Width));
+        break;
+      case TKind::Memo:
+        statement.BindText(index, report.*std::get<0>(column.Field));
+        break;
+      case TKind::TelnetScript:
+        statement.BindText(index, MaskedTelnetMemo(report.*std::get<0>(column.Field)));
+        break;
+      case TKind::Password:
+        statement.BindText(index, "");
+        break;  // the credential store has it
+      case TKind::Date:
+        statement.BindReal(index, WholeDays(report.*std::get<1>(column.Field)));
+        break;
+      case TKind::Integer:
+        statement.BindInt(index, report.*std::get<2>(column.Field));
+        break;
+      case TKind::IntegerAsText:
+        statement.BindText(index, std::to_string(report.*std::get<2>(column.Field)));
+        break;
+      case TKind::AutoId:
+        continue;
     }
     ++index;
   }
@@ -178,12 +197,21 @@ TReportDefinition ReportFromRow(const TSqliteStatement& row, const TCredentialSt
     switch (column.Kind) {
       case TKind::Text:
       case TKind::Memo:
-      case TKind::TelnetScript: report.*std::get<0>(column.Field) = row.Text(index); break;
-      case TKind::Password: break;
-      case TKind::Date: report.*std::get<1>(column.Field) = row.Real(index); break;
+      case TKind::TelnetScript:
+        report.*std::get<0>(column.Field) = row.Text(index);
+        break;
+      case TKind::Password:
+        break;
+      case TKind::Date:
+        report.*std::get<1>(column.Field) = row.Real(index);
+        break;
       case TKind::Integer:
-      case TKind::AutoId: report.*std::get<2>(column.Field) = static_cast<int32_t>(row.Int(index)); break;
-      case TKind::IntegerAsText: report.*std::get<2>(column.Field) = ParseInteger(row.Text(index)); break;
+      case TKind::AutoId:
+        report.*std::get<2>(column.Field) = static_cast<int32_t>(row.Int(index));
+        break;
+      case TKind::IntegerAsText:
+        report.*std::get<2>(column.Field) = ParseInteger(row.Text(index));
+        break;
     }
     ++index;
   }
@@ -210,7 +238,8 @@ std::string CreateReportsSql() {
   const std::string folder = path.parent_path().string();
   throw TarnbeckError("Error opening database \"" + path.string() + "\": " + problem +
                       ". Restore it from a backup, or move " + kReportsFileName + " and " + kFiltersFileName +
-                      " out of \"" + folder + "\" to start again with an empty store (every report and filter is then lost).");
+                      " out of \"" + folder +
+                      "\" to start again with an empty store (every report and filter is then lost).");
 }
 
 // Creates a database file holding one table, readable by its owner only (SQLite gives its journal

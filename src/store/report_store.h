@@ -44,7 +44,7 @@ struct TReportDefinition {
   std::string FTPDownload;
   std::string WEBFiles;
   std::string WEBUsername;
-  std::string WEBPassword;  // kept by the credential store
+  std::string WEBPassword;    // kept by the credential store
   int32_t TelnetOptions = 0;  // kTelnetActive | kTelnetAutoClose
   std::string WEBDownload;
   int32_t LastDays = 0;

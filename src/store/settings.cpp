@@ -61,7 +61,9 @@ void Update(const std::string& folder, Change change) {
 
 }  // namespace
 
-std::string SettingsPath(const std::string& folder) { return (std::filesystem::path(folder) / kSettingsFileName).string(); }
+std::string SettingsPath(const std::string& folder) {
+  return (std::filesystem::path(folder) / kSettingsFileName).string();
+}
 
 TMainSettings ReadSettings(const std::string& folder, const TLogDataWidths& currentWidths) {
   TMainSettings settings;
@@ -104,7 +106,8 @@ TOptionSettings ReadOptionSettings(const std::string& folder) {
   options.StopBuildTree = ReadInRange(*ini, kLog, "StopBuildTree", kStopBuildTreeRange, options.StopBuildTree);
   options.LastDaysToShow = ReadInRange(*ini, kReports, "LastDaysToShow", kLastDaysToShowRange, options.LastDaysToShow);
   options.ExcludeSearshFromRef = ini->ReadBool(kReports, "ExcludeSearshFromRef", options.ExcludeSearshFromRef);
-  options.NotIncludeSingleTracking = ini->ReadBool(kReports, "NotIncludeSingleTracking", options.NotIncludeSingleTracking);
+  options.NotIncludeSingleTracking =
+      ini->ReadBool(kReports, "NotIncludeSingleTracking", options.NotIncludeSingleTracking);
   const int timeZone = ReadTimeZone(*ini);
   options.TimeZoneChoice = timeZone == kFileTimes            ? TTimeZoneChoice::FileTimes
                            : timeZone == kTimeZoneFileOffset ? TTimeZoneChoice::FileOffset

@@ -82,7 +82,9 @@ TSqliteDb::TSqliteDb(const std::string& path, TSqliteOpen mode) {
   sqlite3_busy_timeout(db, 2000);  // another copy of the program may hold the write lock briefly
 }
 
-void TSqliteDb::Execute(const std::string& sql) { Check(db_.get(), sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr)); }
+void TSqliteDb::Execute(const std::string& sql) {
+  Check(db_.get(), sqlite3_exec(db_.get(), sql.c_str(), nullptr, nullptr, nullptr));
+}
 
 int64_t TSqliteDb::LastInsertId() const { return sqlite3_last_insert_rowid(db_.get()); }
 

@@ -25,7 +25,7 @@ const QColor kUsersColor{230, 180, 0};  // yellow that still reads on white
 const QColor kPieColor{40, 90, 200};
 const QColor kTitleColor{20, 50, 150};
 // Pie slices take these in turn, the series colour first.
-const QColor kSliceColors[] = {kPieColor,  {230, 120, 30}, {46, 160, 67},  {200, 50, 60},  {140, 90, 190},
+const QColor kSliceColors[] = {kPieColor,      {230, 120, 30}, {46, 160, 67},   {200, 50, 60},   {140, 90, 190},
                                {30, 170, 190}, {220, 180, 0},  {120, 120, 120}, {240, 120, 170}, {100, 160, 40}};
 constexpr double kPieSize = 0.6;
 constexpr double kThinSlice = 0.06;  // of the pie

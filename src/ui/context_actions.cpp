@@ -6,7 +6,9 @@ namespace {
 // The referrer Domains, Pages and URL reports: their first cell is a referring address.
 bool IsReferrerReport(int code) { return code >= 16 && code <= 18; }
 
-bool CellFilled(const TVrRow* row, int col) { return row != nullptr && col < row->CellCount() && !row->GetText(col).empty(); }
+bool CellFilled(const TVrRow* row, int col) {
+  return row != nullptr && col < row->CellCount() && !row->GetText(col).empty();
+}
 
 }  // namespace
 

@@ -52,9 +52,12 @@ QVariant TLogDataModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= rowCount()) return {};
   const auto request = static_cast<size_t>(index.row());
   switch (role) {
-    case Qt::DisplayRole: return DecodeText(analyzer_->RequestFieldText(index.column(), request, locale_));
-    case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(index.column()));
-    case Qt::BackgroundRole: return index.row() % 2 == 0 ? QVariant::fromValue(kShadeColor) : QVariant();
+    case Qt::DisplayRole:
+      return DecodeText(analyzer_->RequestFieldText(index.column(), request, locale_));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(ColumnAlignment(index.column()));
+    case Qt::BackgroundRole:
+      return index.row() % 2 == 0 ? QVariant::fromValue(kShadeColor) : QVariant();
     case Qt::FontRole: {
       if (index.column() != kAgentColumn) return {};
       const std::string_view agent = analyzer_->AgentPool.Get(analyzer_->Requests[request].Agent);
@@ -63,16 +66,20 @@ QVariant TLogDataModel::data(const QModelIndex& index, int role) const {
       bold.setBold(true);
       return bold;
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
 QVariant TLogDataModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   switch (role) {
-    case Qt::DisplayRole: return QString::fromUtf8(LogDataColumns()[static_cast<size_t>(section)].Caption);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(section));
-    default: return {};
+    case Qt::DisplayRole:
+      return QString::fromUtf8(LogDataColumns()[static_cast<size_t>(section)].Caption);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(ColumnAlignment(section));
+    default:
+      return {};
   }
 }
 

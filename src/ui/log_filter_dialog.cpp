@@ -26,23 +26,50 @@ namespace {
 constexpr const char* kAny = "<ANY>";
 
 // The status lists' items; each stands for the number in its first three characters.
-constexpr const char* kStatusItems[] = {
-    "100 Continue", "101 Switching Protocols", "200 OK", "201 Created", "202 Accepted",
-    "203 Non-Authoritative Information", "204 No Content", "205 Reset Content", "206 Partial Content",
-    "300 Multiple Choices", "301 Moved Permanently", "302 Moved Temporarily", "303 See Other",
-    "304 Not Modified", "305 Use Proxy", "400 Bad Request", "401 Unauthorized", "402 Payment Required",
-    "403 Forbidden", "404 Not Found", "405 Method Not Allowed", "406 Not Acceptable",
-    "407 Proxy Authentication Required", "408 Request Time-Out", "409 Conflict", "410 Gone",
-    "411 Length Required", "412 Precondition Failed", "413 Request Entity Too Large",
-    "414 Request-URI Too Large", "415 Unsupported Media Type", "500 Server Error", "501 Not Implemented",
-    "502 Bad Gateway", "503 Out of Resources", "504 Gateway Time-Out", "505 HTTP Version not supported"};
+constexpr const char* kStatusItems[] = {"100 Continue",
+                                        "101 Switching Protocols",
+                                        "200 OK",
+                                        "201 Created",
+                                        "202 Accepted",
+                                        "203 Non-Authoritative Information",
+                                        "204 No Content",
+                                        "205 Reset Content",
+                                        "206 Partial Content",
+                                        "300 Multiple Choices",
+                                        "301 Moved Permanently",
+                                        "302 Moved Temporarily",
+                                        "303 See Other",
+                                        "304 Not Modified",
+                                        "305 Use Proxy",
+                                        "400 Bad Request",
+                                        "401 Unauthorized",
+                                        "402 Payment Required",
+                                        "403 Forbidden",
+                                        "404 Not Found",
+                                        "405 Method Not Allowed",
+                                        "406 Not Acceptable",
+                                        "407 Proxy Authentication Required",
+                                        "408 Request Time-Out",
+                                        "409 Conflict",
+                                        "410 Gone",
+                                        "411 Length Required",
+                                        "412 Precondition Failed",
+                                        "413 Request Entity Too Large",
+                                        "414 Request-URI Too Large",
+                                        "415 Unsupported Media Type",
+                                        "500 Server Error",
+                                        "501 Not Implemented",
+                                        "502 Bad Gateway",
+                                        "503 Out of Resources",
+                                        "504 Gateway Time-Out",
+                                        "505 HTTP Version not supported"};
 
-constexpr const char* kOpSystemSuggestions[] = {"Windows 3.x", "Windows 95",     "Windows 97",
+constexpr const char* kOpSystemSuggestions[] = {"Windows 3.x",    "Windows 95",     "Windows 97",
                                                 "Windows NT 3.x", "Windows NT 4.0", "Windows 2000",
-                                                "Linux",       "Solaris",        "Mac"};
+                                                "Linux",          "Solaris",        "Mac"};
 constexpr const char* kBrowserSuggestions[] = {
-    "Netscape 1.x",    "Netscape 2.x",    "Netscape 3.x",    "Netscape 4.x",    "Netscape 5.x",    "IE Explorer 1.x",
-    "IE Explorer 2.x", "IE Explorer 3.x", "IE Explorer 4.x", "IE Explorer 5.x", "Opera",           "Lynx"};
+    "Netscape 1.x",    "Netscape 2.x",    "Netscape 3.x",    "Netscape 4.x",    "Netscape 5.x", "IE Explorer 1.x",
+    "IE Explorer 2.x", "IE Explorer 3.x", "IE Explorer 4.x", "IE Explorer 5.x", "Opera",        "Lynx"};
 
 // The method codes' words, by code.
 constexpr const char* kMethodItems[] = {kAny, "GET", "PUT", "HEAD", "POST"};
@@ -184,8 +211,8 @@ void TfrmLogFilter::BuildControls(TFilterDialogMode mode) {
                       tr("Op. system"));
   addRow(cbOpSystem_, edOpSystem_, SubStringHint());
   cbBrowser_ = CriterionBox(tr("&Browser"), "cbBrowser");
-  edBrowser_ = Named(SuggestionBox(std::begin(kBrowserSuggestions), std::end(kBrowserSuggestions)), "edBrowser",
-                     tr("Browser"));
+  edBrowser_ =
+      Named(SuggestionBox(std::begin(kBrowserSuggestions), std::end(kBrowserSuggestions)), "edBrowser", tr("Browser"));
   addRow(cbBrowser_, edBrowser_, SubStringHint());
 
   cbDate_ = CriterionBox(tr("D&ate, from"), "cbDate");
@@ -317,9 +344,9 @@ void TfrmLogFilter::KeepBoxesInStep() {
 TFilterData TfrmLogFilter::ReadControls() const {
   TFilterData f = filter_;
   const std::pair<QCheckBox*, int32_t> bits[] = {
-      {cbDomain_, kFilterDomain},       {cbUserName_, kFilterUserName},     {cbDate_, kFilterDate},
-      {cbDayOfWeek_, kFilterDayOfWeek}, {cbHourOfDay_, kFilterHourOfDay},   {cbRequest_, kFilterRequest},
-      {cbStatus_, kFilterStatus},       {cbOpSystem_, kFilterOpSystem},     {cbBrowser_, kFilterBrowser},
+      {cbDomain_, kFilterDomain},           {cbUserName_, kFilterUserName},   {cbDate_, kFilterDate},
+      {cbDayOfWeek_, kFilterDayOfWeek},     {cbHourOfDay_, kFilterHourOfDay}, {cbRequest_, kFilterRequest},
+      {cbStatus_, kFilterStatus},           {cbOpSystem_, kFilterOpSystem},   {cbBrowser_, kFilterBrowser},
       {cbRequestType_, kFilterRequestType}, {cbReferrer_, kFilterReferrer}};
   f.Filters = 0;
   for (const auto& [box, bit] : bits)

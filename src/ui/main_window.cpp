@@ -1,10 +1,9 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QMimeData>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -12,6 +11,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -43,9 +43,9 @@
 #include "ui/log_data_view.h"
 #include "ui/log_filter_dialog.h"
 #include "ui/open_in_browser.h"
-#include "ui/select_report_dialog.h"
 #include "ui/report_build.h"
 #include "ui/report_tree.h"
+#include "ui/select_report_dialog.h"
 #include "ui/text_decode.h"
 #include "ui/vr_grid.h"
 #include "ui/worker_thread.h"
@@ -99,8 +99,8 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
   setWindowIcon(ProgramIcon());
 
   // The look every report grid takes: the three report formats, zeros as blank cells.
-  look_.Options = {vtoHorizLines, vtoVertLines, vtoHorizScroll, vtoVertScroll, vtoMouseSizeHiddenCols,
-                   vtoSortOnTitleClick};
+  look_.Options = {vtoHorizLines, vtoVertLines,           vtoHorizScroll,
+                   vtoVertScroll, vtoMouseSizeHiddenCols, vtoSortOnTitleClick};
   AddReportFormats(look_);
   look_.ZerosAsBlank = true;
   look_.SetLocale(locale);
@@ -113,8 +113,9 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
   ClearReportOnShow();
   ChooseView(TReportView::List);
 
-  RegisterProgramPath(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/tarnbeck",
-                      executablePath);
+  RegisterProgramPath(
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/tarnbeck",
+      executablePath);
   try {
     programFolder_ = ProgramFolder(executablePath);
     settings_ = ReadSettings(programFolder_);
@@ -151,8 +152,8 @@ void TfrmMain::CreateActions() {
   actCopy_->setStatusTip(QStringLiteral("Copy the report to the clipboard"));
   connect(actCopy_, &QAction::triggered, this, &TfrmMain::CopyReport);
 
-  actFilterLogData_ = new QAction(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView), tr("&Filter Log Data..."),
-                                  this);
+  actFilterLogData_ =
+      new QAction(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView), tr("&Filter Log Data..."), this);
   actFilterLogData_->setObjectName(QStringLiteral("actFilterLogData"));
   actFilterLogData_->setShortcut(QKeySequence::Find);
   actFilterLogData_->setIconText(tr("Filter"));
@@ -192,8 +193,9 @@ void TfrmMain::CreateActions() {
   auto* menuGroup = new QActionGroup(this);
   auto* buttonGroup = new QActionGroup(this);
   for (const auto& view : views) {
-    const QIcon icon = QIcon::fromTheme(QString::fromLatin1(view.Icon),
-                                        QIcon(QStringLiteral(":/tarnbeck/%1.svg").arg(QString::fromLatin1(view.Picture))));
+    const QIcon icon =
+        QIcon::fromTheme(QString::fromLatin1(view.Icon),
+                         QIcon(QStringLiteral(":/tarnbeck/%1.svg").arg(QString::fromLatin1(view.Picture))));
     QAction* menu = new QAction(icon, tr(view.Caption), menuGroup);
     menu->setObjectName(QString::fromLatin1(view.Name));
     menu->setCheckable(true);
@@ -211,7 +213,8 @@ void TfrmMain::CreateActions() {
     *view.Button = button;
   }
 
-  actJumpURL_ = new QAction(ThemeIcon("internet-web-browser", QStyle::SP_ArrowRight), tr("Open navigator at &URL"), this);
+  actJumpURL_ =
+      new QAction(ThemeIcon("internet-web-browser", QStyle::SP_ArrowRight), tr("Open navigator at &URL"), this);
   actJumpURL_->setObjectName(QStringLiteral("actJumpURL"));
   actJumpURL_->setShortcut(QKeySequence(QStringLiteral("Ctrl+U")));
   actJumpURL_->setShortcutContext(Qt::WindowShortcut);
@@ -567,9 +570,8 @@ void TfrmMain::FilterLogData() {
   const TReportAction& action = *FindReportAction("actFilterLogData");
   Dispatch(action, nullptr);
   actFilterLogData_->setEnabled(true);
-  if (!EditFilter(TFilterDialogMode::AdHocFilter, adHocFilter_, this, [this](const QString& topic) {
-        ShowHelpTopic(this, topic);
-      }))
+  if (!EditFilter(TFilterDialogMode::AdHocFilter, adHocFilter_, this,
+                  [this](const QString& topic) { ShowHelpTopic(this, topic); }))
     return;
   pages_->setCurrentWidget(gridView_);
   lastRunNode_ = nullptr;  // choosing the Log Data node again shows the whole log
@@ -641,8 +643,7 @@ void TfrmMain::ShowBuiltReport(TBuiltReport& built) {
   ShowViewPage();
   Update3DButton();
   UpdateContextActions();
-  if (reportCode_ == kFilteredLogCode)
-    SetStatus(QStringLiteral("Filtered: %1 lines").arg(grid_->Rows().Count()));
+  if (reportCode_ == kFilteredLogCode) SetStatus(QStringLiteral("Filtered: %1 lines").arg(grid_->Rows().Count()));
   emit ReportShown();
 }
 

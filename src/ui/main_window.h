@@ -139,13 +139,13 @@ class TfrmMain : public QMainWindow {
   std::string reportName_;
   std::string domain_;
   std::optional<std::string> trackList_;  // the open report's tracked sites, once its logs are loaded
-  std::string loadingTrack_;  // the track list read with the report, taken once its logs are loaded
+  std::string loadingTrack_;              // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
-  std::unique_ptr<TBuildRequest> pendingBuild_;   // the report to build once the one in work has ended
-  std::shared_ptr<TBuildRequest> currentBuild_;   // the report in work, shown when it ends
+  std::unique_ptr<TBuildRequest> pendingBuild_;  // the report to build once the one in work has ended
+  std::shared_ptr<TBuildRequest> currentBuild_;  // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
 
   TWorkerThread* loader_;

@@ -19,16 +19,25 @@ qsizetype RunLength(const QString& text, qsizetype i) {
 
 const char* FieldPattern(QChar letter, qsizetype count, bool twelveHour) {
   switch (letter.unicode()) {
-    case 'y': return count >= 3 ? "%Y" : "%y";
-    case 'M': return count >= 4 ? "%B" : count == 3 ? "%b" : "%m";
-    case 'd': return count >= 4 ? "%A" : count == 3 ? "%a" : "%d";
-    case 'H': return "%H";
-    case 'h': return twelveHour ? "%I" : "%H";
-    case 'm': return "%M";
-    case 's': return "%S";
+    case 'y':
+      return count >= 3 ? "%Y" : "%y";
+    case 'M':
+      return count >= 4 ? "%B" : count == 3 ? "%b" : "%m";
+    case 'd':
+      return count >= 4 ? "%A" : count == 3 ? "%a" : "%d";
+    case 'H':
+      return "%H";
+    case 'h':
+      return twelveHour ? "%I" : "%H";
+    case 'm':
+      return "%M";
+    case 's':
+      return "%S";
     case 'A':
-    case 'a': return "%p";
-    default: return nullptr;
+    case 'a':
+      return "%p";
+    default:
+      return nullptr;
   }
 }
 

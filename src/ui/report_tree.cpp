@@ -35,7 +35,8 @@ void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
     }
     if (category == nullptr || lastCategory != action.Category) {
       category = new QTreeWidgetItem({QString::fromUtf8(action.Category.Name)});
-      category->setIcon(0, QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon)));
+      category->setIcon(
+          0, QIcon::fromTheme(QStringLiteral("folder"), QApplication::style()->standardIcon(QStyle::SP_DirIcon)));
       tree.addTopLevelItem(category);
       lastCategory = action.Category;
     }

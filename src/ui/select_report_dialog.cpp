@@ -35,10 +35,14 @@ TSiteImage SiteImage(double r) {
 
 QIcon SiteIcon(const QStyle& style, TSiteImage image) {
   switch (image) {
-    case kImageCompressed: return QIcon::fromTheme("package-x-generic", style.standardIcon(QStyle::SP_DriveHDIcon));
-    case kImageLocalFiles: return QIcon::fromTheme("text-x-generic", style.standardIcon(QStyle::SP_FileIcon));
-    case kImageNoLocalFiles: return QIcon::fromTheme("network-server", style.standardIcon(QStyle::SP_DriveNetIcon));
-    case kImageNoFiles: return QIcon::fromTheme("dialog-warning", style.standardIcon(QStyle::SP_MessageBoxWarning));
+    case kImageCompressed:
+      return QIcon::fromTheme("package-x-generic", style.standardIcon(QStyle::SP_DriveHDIcon));
+    case kImageLocalFiles:
+      return QIcon::fromTheme("text-x-generic", style.standardIcon(QStyle::SP_FileIcon));
+    case kImageNoLocalFiles:
+      return QIcon::fromTheme("network-server", style.standardIcon(QStyle::SP_DriveNetIcon));
+    case kImageNoFiles:
+      return QIcon::fromTheme("dialog-warning", style.standardIcon(QStyle::SP_MessageBoxWarning));
   }
   return {};
 }
@@ -63,7 +67,8 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
   lvSites_->setHeaderLabels({tr("Report Name"), tr("Domain"), tr("File size"), tr("From - To Date")});
   lvSites_->headerItem()->setTextAlignment(kSizeColumn, Qt::AlignRight | Qt::AlignVCenter);
   const int widths[] = {150, 150, 70, 150};
-  for (const int col : {kNameColumn, kDomainColumn, kSizeColumn, kDatesColumn}) lvSites_->setColumnWidth(col, widths[col]);
+  for (const int col : {kNameColumn, kDomainColumn, kSizeColumn, kDatesColumn})
+    lvSites_->setColumnWidth(col, widths[col]);
   lvSites_->setRootIsDecorated(false);
   lvSites_->setUniformRowHeights(true);
   lvSites_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -118,8 +123,9 @@ void TfrmSelectReport::FillList() {
   lvSites_->clear();
   for (const TReportDefinition& report : store_.ListReports()) {
     const TReportSummary summary = SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, locale_);
-    auto* item = new QTreeWidgetItem(lvSites_, {DecodeText(report.Name), DecodeText(report.Domain),
-                                                QString::fromStdString(summary.SizeText), DecodeText(summary.DateText)});
+    auto* item =
+        new QTreeWidgetItem(lvSites_, {DecodeText(report.Name), DecodeText(report.Domain),
+                                       QString::fromStdString(summary.SizeText), DecodeText(summary.DateText)});
     const TSiteImage image = SiteImage(summary.R);
     item->setIcon(kNameColumn, SiteIcon(*style(), image));
     item->setData(kNameColumn, Qt::UserRole, static_cast<int>(image));
@@ -174,7 +180,8 @@ void TfrmSelectReport::CopySelected() {
   const std::string name = SelectedName();
   if (name.empty() || !store_.FindReport(name)) return;
   try {
-    const std::string copyName = CopyName(name, [this](const std::string& candidate) { return store_.FindReport(candidate); });
+    const std::string copyName =
+        CopyName(name, [this](const std::string& candidate) { return store_.FindReport(candidate); });
     if (!store_.FindReport(name)) return;
     // The copy gets an ID of its own from the store; the report's filters are not copied.
     TReportDefinition copy = store_.ReadReport();

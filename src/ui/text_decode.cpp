@@ -12,7 +12,8 @@ bool IsAscii(std::string_view bytes) {
 
 // A leading byte-order mark is a character of the text, not a hint to drop.
 QStringDecoder Utf8Decoder() {
-  return QStringDecoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+  return QStringDecoder(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
 }
 
 QByteArrayView View(std::string_view bytes) { return {bytes.data(), static_cast<qsizetype>(bytes.size())}; }

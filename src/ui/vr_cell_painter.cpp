@@ -87,9 +87,12 @@ void PaintMarkup(QPainter& painter, const TVrRow& row, int col, const QRect& are
 
 Qt::Alignment CellAlignment(TVrAlignment alignment) {
   switch (alignment) {
-    case kVrAlignRight: return Qt::AlignRight | Qt::AlignVCenter;
-    case kVrAlignCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-    default: return Qt::AlignLeft | Qt::AlignVCenter;
+    case kVrAlignRight:
+      return Qt::AlignRight | Qt::AlignVCenter;
+    case kVrAlignCenter:
+      return Qt::AlignHCenter | Qt::AlignVCenter;
+    default:
+      return Qt::AlignLeft | Qt::AlignVCenter;
   }
 }
 
@@ -124,8 +127,12 @@ void PaintCell(QPainter& painter, const QWidget& widget, const TVrRow& row, int 
   painter.setPen(cell.Text);
   const TVrColumn& column = tree.Columns().Items(col);
   switch (row.GetKind(col)) {
-    case kVrMarkup: PaintMarkup(painter, row, col, content.adjusted(kLeftPad, 0, 0, 0), cell.Text); break;
-    case kVrCheckBox: PaintCheckBox(painter, widget, content, row.GetChecked(col)); break;
+    case kVrMarkup:
+      PaintMarkup(painter, row, col, content.adjusted(kLeftPad, 0, 0, 0), cell.Text);
+      break;
+    case kVrCheckBox:
+      PaintCheckBox(painter, widget, content, row.GetChecked(col));
+      break;
     default: {
       const std::string display = row.GetDisplayText(col);
       if (display.empty()) break;

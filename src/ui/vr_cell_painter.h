@@ -17,7 +17,7 @@ constexpr int kVrIndent = 16;  // per sub-row level, and the width of the expand
 inline const QColor kVrSelectedColor{215, 215, 255};
 
 struct TVrCellPaint {
-  QRect Rect;         // the cell, its right and bottom grid lines included
+  QRect Rect;  // the cell, its right and bottom grid lines included
   bool Selected = false;
   bool TreeColumn = false;  // first column of a grid with sub-rows: indentation and expand button
   QFont Font;               // the grid's font

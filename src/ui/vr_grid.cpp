@@ -18,7 +18,7 @@
 namespace tarnbeck {
 namespace {
 
-constexpr int kRowPadding = 5;  // row height over the font's character height
+constexpr int kRowPadding = 5;           // row height over the font's character height
 constexpr double kReportDigitWidth = 5;  // the font the reports' column widths are counted in
 
 // Rows are painted by the grid; the delegate only gives their height.
@@ -111,8 +111,8 @@ void TVrGrid::ApplyColumns() {
   header_->setSectionsClickable(tree_->Options.Has(vtoSortOnTitleClick));
   header_->setSortIndicatorShown(sorted >= 0);
   if (sorted >= 0)
-    header_->setSortIndicator(sorted, columns.Items(sorted).SortState == kVrSortDown ? Qt::DescendingOrder
-                                                                                      : Qt::AscendingOrder);
+    header_->setSortIndicator(
+        sorted, columns.Items(sorted).SortState == kVrSortDown ? Qt::DescendingOrder : Qt::AscendingOrder);
   setHorizontalScrollBarPolicy(tree_->Options.Has(vtoHorizScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(tree_->Options.Has(vtoVertScroll) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
@@ -243,7 +243,8 @@ void TVrGrid::keyPressEvent(QKeyEvent* event) {
       if (plain) ExpandByKey(key == Qt::Key_Plus);
       event->accept();
       return;
-    default: QTreeView::keyPressEvent(event);
+    default:
+      QTreeView::keyPressEvent(event);
   }
 }
 

@@ -50,16 +50,19 @@ QVariant TVrGridModel::data(const QModelIndex& index, int role) const {
   const int col = index.column();
   if (col >= row.CellCount()) return {};
   switch (role) {
-    case Qt::DisplayRole: return CellReadText(row, col);
+    case Qt::DisplayRole:
+      return CellReadText(row, col);
     case Qt::CheckStateRole:
       if (row.GetKind(col) != kVrCheckBox) return {};
       return row.GetChecked(col) ? Qt::Checked : Qt::Unchecked;
-    case Qt::TextAlignmentRole: return QVariant::fromValue(CellAlignment(tree_->Columns().Items(col).Alignment));
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(CellAlignment(tree_->Columns().Items(col).Alignment));
     case Qt::AccessibleDescriptionRole:
       if (col != 0 || !row.HasChildren()) return {};
       return row.Expanded ? tr("expanded, %n sub-rows", nullptr, row.ChildCount())
                           : tr("collapsed, %n sub-rows", nullptr, row.ChildCount());
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -67,9 +70,12 @@ QVariant TVrGridModel::headerData(int section, Qt::Orientation orientation, int 
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   const TVrColumn& column = tree_->Columns().Items(section);
   switch (role) {
-    case Qt::DisplayRole: return DecodeText(column.Caption);
-    case Qt::TextAlignmentRole: return QVariant::fromValue(CellAlignment(column.Alignment));
-    default: return {};
+    case Qt::DisplayRole:
+      return DecodeText(column.Caption);
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(CellAlignment(column.Alignment));
+    default:
+      return {};
   }
 }
 

@@ -26,9 +26,10 @@ class ExportReportsTest : public test::ReportFixture {
  protected:
   ExportReportsTest() {
     // Log data that tries to be markup in every field a report shows.
-    Load("evil - - [10/Oct/2000:10:00:00 +0000] \"GET /<script>alert(1)</script>{\\rtf} HTTP/1.1\" 404 1 "
-         "\"http://x.example/<script>alert(1)</script>\" \"<script>alert(1)</script>{\\b}\"\n" +
-         test::Line("a", "10", "11:00:00", "/a.html", 200, 1));
+    Load(
+        "evil - - [10/Oct/2000:10:00:00 +0000] \"GET /<script>alert(1)</script>{\\rtf} HTTP/1.1\" 404 1 "
+        "\"http://x.example/<script>alert(1)</script>\" \"<script>alert(1)</script>{\\b}\"\n" +
+        test::Line("a", "10", "11:00:00", "/a.html", 200, 1));
   }
   std::vector<const TReportAction*> Reports() {
     return {FindReportAction("actError404"), FindReportAction("actError404ref"), FindReportAction("actPopularDay")};
@@ -84,14 +85,16 @@ TEST_F(ExportReportsTest, WorkbookHasASheetPerReport) {
   const std::string path = dir.Path("out.xls");
   ExportReports(frame, analyzer, context, document, Reports(), kExportExcel, path);
   EXPECT_EQ(ReadFile(path).substr(0, 8), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8));
-  const std::string check = "/usr/bin/python3 -c \"import xlrd,sys; b=xlrd.open_workbook('" + path +
-                            "'); sys.exit(0 if b.nsheets == 3 and b.sheet_by_index(2).cell_value(0,0) == '  Weekday' else 1)\"";
+  const std::string check =
+      "/usr/bin/python3 -c \"import xlrd,sys; b=xlrd.open_workbook('" + path +
+      "'); sys.exit(0 if b.nsheets == 3 and b.sheet_by_index(2).cell_value(0,0) == '  Weekday' else 1)\"";
   EXPECT_EQ(std::system(check.c_str()), 0);
 }
 
 TEST_F(ExportReportsTest, AFailedExportStillEndsInTheGeneralReport) {
-  EXPECT_THROW(ExportReports(frame, analyzer, context, document, Reports(), kExportRtf, dir.Path("no/such/folder/out.rtf")),
-               TarnbeckError);
+  EXPECT_THROW(
+      ExportReports(frame, analyzer, context, document, Reports(), kExportRtf, dir.Path("no/such/folder/out.rtf")),
+      TarnbeckError);
   EXPECT_EQ(document.ExportMode(), kExportView);
   EXPECT_EQ(frame.ReportCode, 1);
   EXPECT_EQ(frame.Output, nullptr);
@@ -106,7 +109,9 @@ class BuildAheadTest : public ExportReportsTest {
     dir.Write("TopDomain.txt", "\"Land\",ex,whois.ex\r\n");
     dir.Write("WebPageExts.txt", "html\r\n");
   }
-  static void Fail(TReportFrame&, const TLogAnalyzer&, const TReportContext&) { throw TarnbeckError("the builder failed"); }
+  static void Fail(TReportFrame&, const TLogAnalyzer&, const TReportContext&) {
+    throw TarnbeckError("the builder failed");
+  }
   // A report whose builder fails, built ahead or in its turn.
   static TReportAction Failing(bool ahead) {
     return {.Name = "actFailing",
@@ -121,8 +126,8 @@ class BuildAheadTest : public ExportReportsTest {
 
 TEST_F(BuildAheadTest, ReportsBuiltAheadAreWrittenInTheirTurn) {
   const std::vector<const TReportAction*> reports = {
-      FindReportAction("actError404"),   FindReportAction("actPopularDay"), FindReportAction("actVisitBrowser"),
-      FindReportAction("actError404ref"), FindReportAction("actTimeMonth"), FindReportAction("actSpiders"),
+      FindReportAction("actError404"),    FindReportAction("actPopularDay"), FindReportAction("actVisitBrowser"),
+      FindReportAction("actError404ref"), FindReportAction("actTimeMonth"),  FindReportAction("actSpiders"),
       FindReportAction("actPopularDay")};
   ASSERT_TRUE(reports[1]->BuildAhead && reports[2]->BuildAhead && !reports[3]->BuildAhead);
   ExportReports(frame, analyzer, context, document, reports, kExportHtml, dir.Path("ahead.html"));
@@ -142,8 +147,8 @@ TEST_F(BuildAheadTest, ReportsBuiltAheadAreWrittenInTheirTurn) {
 TEST_F(BuildAheadTest, AFailingReportEndsTheExportWhicheverThreadBuildsIt) {
   for (const bool ahead : {true, false}) {
     const TReportAction failing = Failing(ahead);
-    const std::vector<const TReportAction*> reports = {FindReportAction("actError404"), &failing,
-                                                       FindReportAction("actPopularDay"), FindReportAction("actSpiders")};
+    const std::vector<const TReportAction*> reports = {
+        FindReportAction("actError404"), &failing, FindReportAction("actPopularDay"), FindReportAction("actSpiders")};
     const std::string path = dir.Path("failed.html");
     try {
       ExportReports(frame, analyzer, context, document, reports, kExportHtml, path);

@@ -1,9 +1,8 @@
 // Which remote steps opening a report runs, and where its downloads land.
 #include "app/fetch_remote_logs.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -66,8 +65,9 @@ TEST(FetchRemoteLogs, DownloadsWithoutAFolderGoToTheirOwnAndNeverReplaceTheProgr
   EXPECT_FALSE(std::filesystem::exists(program.Path("tarnbeck.INI")));
   EXPECT_FALSE(std::filesystem::exists(program.Path("downloads/reports.dat")));
   ASSERT_EQ(observer.Errors.size(), 2u);
-  EXPECT_EQ(observer.Errors[0], "\"" + site + "/reports.dat\" would be stored as \"reports.dat\", the name of one of "
-                                "the program's own files: it is not downloaded");
+  EXPECT_EQ(observer.Errors[0], "\"" + site +
+                                    "/reports.dat\" would be stored as \"reports.dat\", the name of one of "
+                                    "the program's own files: it is not downloaded");
   struct stat status {};
   ASSERT_EQ(stat(program.Path("downloads").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0700u);
@@ -78,10 +78,10 @@ TEST(FetchRemoteLogs, RemoteNamesOfTheProgramsOwnFilesAreRefused) {
     const char* Remote;
     bool Refused;
   } cases[] = {
-      {"/logs/access.log", false},        {"/logs/reports.data", false},       {"http://h/REPORTS.DAT", true},
-      {"/x/filters.dat-journal", true},   {"/x/Tarnbeck.ini.Ab12Cd", true},    {"/x/access.~xx", true},
-      {"/x/DNSData.hld", true},           {"/x/credentials", true},            {"/x/SearchEngines.txt", true},
-      {"/x/topdomain.txt", true},         {"/x/downloads", true},
+      {"/logs/access.log", false},      {"/logs/reports.data", false},    {"http://h/REPORTS.DAT", true},
+      {"/x/filters.dat-journal", true}, {"/x/Tarnbeck.ini.Ab12Cd", true}, {"/x/access.~xx", true},
+      {"/x/DNSData.hld", true},         {"/x/credentials", true},         {"/x/SearchEngines.txt", true},
+      {"/x/topdomain.txt", true},       {"/x/downloads", true},
   };
   for (const auto& c : cases) {
     const std::string problem = RemoteFileProblem(c.Remote);

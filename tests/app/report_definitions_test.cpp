@@ -11,7 +11,8 @@ namespace {
 
 TEST(ReportSummary, WhatTheReportListShows) {
   test::TTempDir dir;
-  const std::string plain = dir.Write("a.log", test::Combined("h", "10:00:00") + test::Combined("h", "12:00:00", "/a", 200, "12"));
+  const std::string plain =
+      dir.Write("a.log", test::Combined("h", "10:00:00") + test::Combined("h", "12:00:00", "/a", 200, "12"));
   const std::string packed = dir.Write("b.log.gz", std::string(100, 'x'));
   const struct {
     std::string LogFiles, FtpFiles, WebFiles;

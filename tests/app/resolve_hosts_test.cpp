@@ -1,9 +1,8 @@
 // The mass look-up of a loaded report's addresses into the host-name cache, and the single look-up.
 #include "app/resolve_hosts.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -22,8 +21,8 @@ class ResolveHosts : public ::testing::Test {
  protected:
   ResolveHosts() : hosts(test::NumberedHosts(100)) {
     for (const auto& host : hosts) log += Combined(host.first, "10:00:00");
-    log += Combined("192.0.2.1", "10:05:00") + Combined("198.51.100.7", "10:00:00") +
-           Combined("0.1.2.3", "10:00:00") + Combined("www.named.example", "10:00:00");
+    log += Combined("192.0.2.1", "10:05:00") + Combined("198.51.100.7", "10:00:00") + Combined("0.1.2.3", "10:00:00") +
+           Combined("www.named.example", "10:00:00");
     options.Resolver = server.Resolver();
   }
   std::unique_ptr<TLogAnalyzer> Load() {
@@ -93,8 +92,8 @@ TEST_F(ResolveHosts, NamesReachEveryRequestAndTheCacheFile) {
 
   // The file: the surviving old entries and the new ones dated today, in the unsigned order of the
   // addresses read little-endian (the last octet weighs most).
-  std::string expected = HostNameRecord("10.0.0.1", "ten.example", today - 29) +
-                         HostNameRecord("200.1.1.1", "two-hundred.example", today);
+  std::string expected =
+      HostNameRecord("10.0.0.1", "ten.example", today - 29) + HostNameRecord("200.1.1.1", "two-hundred.example", today);
   for (const auto& [address, name] : hosts) expected += HostNameRecord(address, name, today);
   EXPECT_EQ(*ReadWholeFile(dir.Path("DNSData.hld")), expected);
 

@@ -78,11 +78,10 @@ TEST_F(WhoIs, AddressIsReducedToTheLastTwoLabels) {
     const char* TopDomain;
     const char* Query;
   };
-  for (const Case& c : {Case{"http://www.example.com/page", "com", "example.com"},
-                        Case{"  a.b.www.example.com  ", "com", "example.com"},
-                        Case{"example.com", "com", "example.com"},
-                        Case{"www.Example.COM/", "com", "Example.COM"},
-                        Case{"https://kr/x/y", "kr", "kr"}}) {
+  for (const Case& c :
+       {Case{"http://www.example.com/page", "com", "example.com"},
+        Case{"  a.b.www.example.com  ", "com", "example.com"}, Case{"example.com", "com", "example.com"},
+        Case{"www.Example.COM/", "com", "Example.COM"}, Case{"https://kr/x/y", "kr", "kr"}}) {
     const TWhoIsRequest request = PrepareWhoIs(servers, c.Address);
     EXPECT_EQ(request.TopDomain, c.TopDomain) << c.Address;
     EXPECT_EQ(request.Query, c.Query) << c.Address;

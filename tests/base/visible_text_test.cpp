@@ -17,8 +17,12 @@ TEST(VisibleText, ControlBytesBecomeVisibleAndTextStaysAsItIs) {
       {"over\rwrite\n", "over\\x0dwrite\\x0a", "over\rwrite\n"},
       {"del\x7f", "del\\x7f", "del\\x7f"},
       // C1 controls, as UTF-8 (U+009B) and as a Latin-1 byte; letters around them stay.
-      {"utf8 \xc2\x9b" "31m caf\xc3\xa9 \xc4\x80", "utf8 \\xc2\\x9b31m caf\xc3\xa9 \xc4\x80", "utf8 \\xc2\\x9b31m caf\xc3\xa9 \xc4\x80"},
-      {"latin \x9b" "31m caf\xe9 \xa0", "latin \\x9b31m caf\xe9 \xa0", "latin \\x9b31m caf\xe9 \xa0"},
+      {"utf8 \xc2\x9b"
+       "31m caf\xc3\xa9 \xc4\x80",
+       "utf8 \\xc2\\x9b31m caf\xc3\xa9 \xc4\x80", "utf8 \\xc2\\x9b31m caf\xc3\xa9 \xc4\x80"},
+      {"latin \x9b"
+       "31m caf\xe9 \xa0",
+       "latin \\x9b31m caf\xe9 \xa0", "latin \\x9b31m caf\xe9 \xa0"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(VisibleText(c.Text), c.Single) << c.Single;

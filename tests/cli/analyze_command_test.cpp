@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdio>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "cli/cli_runner.h"
 #include "test_support.h"
@@ -21,14 +21,14 @@ using test::RunCli;
 
 TEST(AnalyzeCommand, PrintsTheFileListAndTheGeneralReport) {
   test::TTempDir dir;
-  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00", "/a", 304) +
-                                                 test::Combined("a", "10:10:00", "/b", 404) +
-                                                 test::Combined("b", "11:00:00", "/c.gif", 206));
+  const std::string log =
+      dir.Write("a.log", test::Combined("a", "10:00:00", "/a", 304) + test::Combined("a", "10:10:00", "/b", 404) +
+                             test::Combined("b", "11:00:00", "/c.gif", 206));
   const Result result = RunCli(dir.Dir(), "analyze --locale C --exclude-ext png " + log);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("  " + log + "  NCSA  "), std::string::npos) << result.Output;
-  for (const char* line : { "Loaded 3 requests in 2 visits", "\n  General\n",
-                           "\n* Access\n", "   Hits                     3\n", "   Total Visiting Users     2\n",
+  for (const char* line : {"Loaded 3 requests in 2 visits", "\n  General\n", "\n* Access\n",
+                           "   Hits                     3\n", "   Total Visiting Users     2\n",
                            "   First Hit                2000-10-10 10:00:00\n", "   Log spans a period of    1 day\n",
                            "   Total Data Transferred   300 bytes\n", "   Hits Cached by Client    1 (33.33%)\n",
                            "   Incomplete Downloads     1 (33.33%)\n", "   Failed Requests          1 (33.33%)\n"})
@@ -123,12 +123,28 @@ TEST(AnalyzeCommand, SampleSiteGeneralReportInAllFormats) {
     rows.emplace_back(line.substr(0, comma), line.substr(comma + 1));
   }
   ASSERT_EQ(rows.size(), 20u);
-  const char* items[] = {"Time", "   Report generated on", "   Log spans a period of", "   First Hit", "   Last Hit",
-                         "Access", "   Hits", "   Total Visiting Users", "   Total Data Transferred",
-                         "   Hits Cached by Client", "   Incomplete Downloads", "   Failed Requests", "Average",
-                         "   Data Transfer per Month", "   Data Transfer per Day", "   Data Transfer per Hit",
-                         "   Data Transfer per User", "   Hits per Day", "   Hits per User", "   Visitors per Day"};
-  EXPECT_NE(json.Output.find("[\n{\"action\": \"actGeneral\", \"caption\": \"General\", \"code\": 1"), std::string::npos);
+  const char* items[] = {"Time",
+                         "   Report generated on",
+                         "   Log spans a period of",
+                         "   First Hit",
+                         "   Last Hit",
+                         "Access",
+                         "   Hits",
+                         "   Total Visiting Users",
+                         "   Total Data Transferred",
+                         "   Hits Cached by Client",
+                         "   Incomplete Downloads",
+                         "   Failed Requests",
+                         "Average",
+                         "   Data Transfer per Month",
+                         "   Data Transfer per Day",
+                         "   Data Transfer per Hit",
+                         "   Data Transfer per User",
+                         "   Hits per Day",
+                         "   Hits per User",
+                         "   Visitors per Day"};
+  EXPECT_NE(json.Output.find("[\n{\"action\": \"actGeneral\", \"caption\": \"General\", \"code\": 1"),
+            std::string::npos);
   for (size_t i = 0; i < 20; ++i) {
     EXPECT_EQ(rows[i].first, items[i]);
     if (i == 1) continue;  // the time of the run

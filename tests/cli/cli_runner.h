@@ -1,6 +1,7 @@
 // Runs the tarnbeck-cli binary as a user would, in a program folder of the test's own.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,8 +9,6 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "test_support.h"
 

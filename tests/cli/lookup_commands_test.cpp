@@ -15,9 +15,9 @@ class LookupCommands : public test::CliFixture {};
 
 TEST_F(LookupCommands, DnsLookupNamesTheAddressesOnce) {
   test::TDnsTestServer server(test::TPtrRecords{{"192.0.2.1", "one.test.example"}, {"192.0.2.2", "two.test.example"}});
-  const std::string log = logs.Write("a.log", Combined("192.0.2.1", "10:00:00") + Combined("192.0.2.2", "10:01:00") +
-                                                  Combined("198.51.100.7", "10:02:00") +
-                                                  Combined("www.named.example", "10:03:00"));
+  const std::string log =
+      logs.Write("a.log", Combined("192.0.2.1", "10:00:00") + Combined("192.0.2.2", "10:01:00") +
+                              Combined("198.51.100.7", "10:02:00") + Combined("www.named.example", "10:03:00"));
   Ok("reports add Site --domain site.example --log '" + log + "'");
   const std::string first = Ok("dns-lookup Site --resolver " + server.ResolverText());
   EXPECT_NE(first.find("DNS Lookup of 3 addresses\n"), std::string::npos) << first;
@@ -55,7 +55,10 @@ TEST_F(LookupCommands, WhoIsAsksTheServerOfTheTopDomain) {
 
 TEST_F(LookupCommands, AWhoIsAnswerCannotCommandTheTerminal) {
   home.Write("TopDomain.txt", "\"Commercial\",com,127.0.0.1\r\n");
-  test::TWhoIsTestServer server("Domain Name: \x1b]0;owned\x07" "EXAMPLE.COM\x1b[2J\rRegistrar: \x9b" "31m\r\n");
+  test::TWhoIsTestServer server(
+      "Domain Name: \x1b]0;owned\x07"
+      "EXAMPLE.COM\x1b[2J\rRegistrar: \x9b"
+      "31m\r\n");
   EXPECT_EQ(Ok("whois example.com --port " + std::to_string(server.Port())),
             "Asking 127.0.0.1 about example.com\n"
             "Domain Name: \\x1b]0;owned\\x07EXAMPLE.COM\\x1b[2J\\x0dRegistrar: \\x9b31m\n");

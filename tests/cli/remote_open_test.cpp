@@ -22,7 +22,8 @@ using RemoteOpen = test::CliFixture;
 
 TEST_F(RemoteOpen, RunsTheScriptAndBothDownloadsBeforeLoading) {
   test::TTempDir ftpRoot;
-  ftpRoot.Write("logs/a.log", test::Combined("10.0.0.1", "10:00:00") + "\n" + test::Combined("10.0.0.2", "10:05:00") + "\n");
+  ftpRoot.Write("logs/a.log",
+                test::Combined("10.0.0.1", "10:00:00") + "\n" + test::Combined("10.0.0.2", "10:05:00") + "\n");
   const int ftpPort = test::FreeLocalPort();
   test::TChildProcess ftp({test::kSystemPython, "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(ftpPort),
                            "-d", ftpRoot.Dir(), "-u", "loguser", "-P", kFtpPassword},
@@ -92,8 +93,9 @@ TEST_F(RemoteOpen, SourcesThatCannotBeReadEndInExitCodeOne) {
     test::SendAll(fd, "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\n\r\nNot found");
   });
   const std::string local = logs.Write("local.log", test::Combined("10.0.0.9", "09:00:00"));
-  const std::string ftpSite = " --ftp-site 127.0.0.1:" + std::to_string(ftpPort) + " --ftp-user loguser --ftp-download '" +
-                              logs.Dir() + "' --ftp-password-stdin < '" + logs.Write("password", kFtpPassword) + "'";
+  const std::string ftpSite = " --ftp-site 127.0.0.1:" + std::to_string(ftpPort) +
+                              " --ftp-user loguser --ftp-download '" + logs.Dir() + "' --ftp-password-stdin < '" +
+                              logs.Write("password", kFtpPassword) + "'";
   const std::string wrongPassword = logs.Write("wrong", "not-the-password");
   const std::string webDownload = " --web-download '" + logs.Dir() + "'";
   const struct {
@@ -106,7 +108,8 @@ TEST_F(RemoteOpen, SourcesThatCannotBeReadEndInExitCodeOne) {
        "The HTTP file \"http://127.0.0.1:"},
       {"Refused", "--web-file http://127.0.0.1:" + std::to_string(test::FreeLocalPort()) + "/b.log" + webDownload,
        "/b.log\" was not fetched"},
-      {"Scheme", "--web-file file:///etc/hostname" + webDownload, "The HTTP file \"file:///etc/hostname\" was not fetched"},
+      {"Scheme", "--web-file file:///etc/hostname" + webDownload,
+       "The HTTP file \"file:///etc/hostname\" was not fetched"},
       {"Ftp550", "--ftp-file /logs/none.log" + ftpSite, "The FTP file \"/logs/none.log\" was not fetched"},
       {"Ftp530", "--ftp-file /logs/a.log" + ftpSite.substr(0, ftpSite.find(" < ")) + " < '" + wrongPassword + "'",
        "The FTP file \"/logs/a.log\" was not fetched"},

@@ -47,13 +47,14 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
 void ExpectSnapshot(const std::string& actual, const std::string& snapshotName) {
   const std::string expected = test::ReadFile(kSnapshots + snapshotName);
   ASSERT_FALSE(expected.empty()) << snapshotName;
-  EXPECT_TRUE(MaskReportTime(actual) == expected) << snapshotName << ", " << FirstDifference(MaskReportTime(actual), expected);
+  EXPECT_TRUE(MaskReportTime(actual) == expected)
+      << snapshotName << ", " << FirstDifference(MaskReportTime(actual), expected);
 }
 
 TEST(ReportSnapshot, EveryReportOfTheSampleSiteStaysTheSame) {
   test::TTempDir home;
-  const std::string logs = "'" + kSamples + "access-week1.log.gz' '" + kSamples + "access-week2.log' '" + kSamples +
-                           "ex-week3.log'";
+  const std::string logs =
+      "'" + kSamples + "access-week1.log.gz' '" + kSamples + "access-week2.log' '" + kSamples + "ex-week3.log'";
 
   const test::Result json = test::RunCli(home.Dir(), kAnalyze + "--format json " + logs);
   ASSERT_EQ(json.ExitCode, 0) << json.Output;

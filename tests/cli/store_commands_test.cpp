@@ -20,8 +20,8 @@ using StoreCommands = test::CliFixture;
 TEST_F(StoreCommands, ReportLifeCycle) {
   Ok("reports add Shop --domain shop.example --log '" + logs.Path("*.log") + "' --target order.htm --period days:7");
   std::string shown = Ok("reports show Shop");
-  for (const char* part : {"Domain: shop.example\n", "Default page: index.html\n", "Period: last 7 days\n",
-                           "  order.htm\n", "/*.log\n"})
+  for (const char* part :
+       {"Domain: shop.example\n", "Default page: index.html\n", "Period: last 7 days\n", "  order.htm\n", "/*.log\n"})
     EXPECT_NE(shown.find(part), std::string::npos) << part << " in\n" << shown;
 
   Ok("reports edit Shop --name Store --domain store.example --period from:2026-01-01:to:2026-01-31");
@@ -130,7 +130,8 @@ TEST_F(StoreCommands, ReadingCommandsNeedNoWriteAccess) {
 TEST_F(StoreCommands, CopiesMadeAtOnceGetNamesOfTheirOwn) {
   Ok("reports add Shop --domain shop.example");
   std::vector<std::future<Result>> copies;
-  for (int i = 0; i < 16; ++i) copies.push_back(std::async(std::launch::async, [&] { return Cli("reports copy Shop"); }));
+  for (int i = 0; i < 16; ++i)
+    copies.push_back(std::async(std::launch::async, [&] { return Cli("reports copy Shop"); }));
   std::set<std::string> names;
   for (auto& copy : copies) {
     const Result result = copy.get();
@@ -145,18 +146,19 @@ TEST_F(StoreCommands, CopiesMadeAtOnceGetNamesOfTheirOwn) {
 TEST_F(StoreCommands, AFullDiskIsAFailure) {
   logs.Write("a.log", test::Combined("10.0.0.1", "10:00:00"));
   Ok("reports add Shop --domain shop.example --log '" + logs.Path("a.log") + "'");
-  for (const std::string& command :
-       {std::string("reports list"), std::string("catalog"), std::string("open Shop --format csv"), "analyze " + logs.Path("a.log")}) {
+  for (const std::string& command : {std::string("reports list"), std::string("catalog"),
+                                     std::string("open Shop --format csv"), "analyze " + logs.Path("a.log")}) {
     const Result result = Cli(command, {.StdoutPath = "/dev/full"});
     EXPECT_EQ(result.ExitCode, 1) << command << "\n" << result.Output;
-    EXPECT_NE(result.Output.find("Cannot write to standard output"), std::string::npos)
-        << command << "\n" << result.Output;
+    EXPECT_NE(result.Output.find("Cannot write to standard output"), std::string::npos) << command << "\n"
+                                                                                        << result.Output;
   }
 }
 
 TEST_F(StoreCommands, OptionsRoundTrip) {
-  EXPECT_EQ(Ok("options"),
-            "StopBuildTree 5000\nLastDaysToShow 30\nExcludeSearshFromRef 1\nNotIncludeSingleTracking 1\nTimeZone -100\n");
+  EXPECT_EQ(
+      Ok("options"),
+      "StopBuildTree 5000\nLastDaysToShow 30\nExcludeSearshFromRef 1\nNotIncludeSingleTracking 1\nTimeZone -100\n");
   Ok("options LastDaysToShow 60");
   Ok("options TimeZone 0");
   Ok("options ExcludeSearshFromRef 0");

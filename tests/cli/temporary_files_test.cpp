@@ -22,7 +22,8 @@ using TemporaryFiles = test::CliFixture;
 // interrupt finds the command still at work.
 void WriteLongGzipLog(const std::string& path, int members) {
   std::string lines;
-  for (int i = 0; i < 10000; ++i) lines += test::Combined("10.0.0." + std::to_string(i % 200), "10:00:00", "/p" + std::to_string(i % 50));
+  for (int i = 0; i < 10000; ++i)
+    lines += test::Combined("10.0.0." + std::to_string(i % 200), "10:00:00", "/p" + std::to_string(i % 50));
   const std::string member = path + ".member";
   gzFile file = gzopen(member.c_str(), "wb1");
   gzwrite(file, lines.data(), static_cast<unsigned>(lines.size()));

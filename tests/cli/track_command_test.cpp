@@ -16,10 +16,9 @@ std::string Referred(const std::string& host, const std::string& clock, const st
 class TrackCommand : public test::CliFixture {
  protected:
   TrackCommand() {
-    const std::string log = logs.Write("a.log", Referred("a", "10:00:00", "/1", "http://partner.example/") +
-                                                    Referred("a", "10:01:00", "/2", "-") +
-                                                    Referred("b", "11:00:00", "/1", "http://other.example/") +
-                                                    Referred("b", "11:01:00", "/2", "-"));
+    const std::string log = logs.Write(
+        "a.log", Referred("a", "10:00:00", "/1", "http://partner.example/") + Referred("a", "10:01:00", "/2", "-") +
+                     Referred("b", "11:00:00", "/1", "http://other.example/") + Referred("b", "11:01:00", "/2", "-"));
     Ok("reports add Site --domain site.example --log '" + log + "'");
   }
 };
@@ -27,8 +26,9 @@ class TrackCommand : public test::CliFixture {
 TEST_F(TrackCommand, SitesCountsAndTrackedReports) {
   Ok("track add Site partner.example");
   Ok("track add Site nowhere.example");
-  EXPECT_EQ(Ok("track list Site"), "[ ] partner.example                          1\n"
-                                   "[ ] nowhere.example                          \n");
+  EXPECT_EQ(Ok("track list Site"),
+            "[ ] partner.example                          1\n"
+            "[ ] nowhere.example                          \n");
   EXPECT_NE(Ok("open Site --tracking --format csv").find("   Hits,4\r\n"), std::string::npos)
       << "no ticked site: the store stays whole";
   Ok("track tick Site partner.example");
@@ -41,7 +41,8 @@ TEST_F(TrackCommand, SitesCountsAndTrackedReports) {
 }
 
 TEST_F(TrackCommand, FilteredLogList) {
-  const std::string list = Ok("open Site --locale C --format csv --filter \"--referrer 'other.example' --track-users\"");
+  const std::string list =
+      Ok("open Site --locale C --format csv --filter \"--referrer 'other.example' --track-users\"");
   EXPECT_EQ(list,
             "Remote Host,Login,User Name,Date,Request,Status,Bytes,Referrer,User Agent,UID\r\n"
             "b,-,-,2000-10-10 11:00:00,GET /1,200,1,http://other.example/,UA,1\r\n"

@@ -91,10 +91,10 @@ TEST(ClassificationTables, AgentTablesKeepBuiltInRowsAndSkipLinesWithoutTab) {
 
   const std::vector<TOperatingSystem>& agents = tables.UserAgents;
   ASSERT_EQ(agents.size(), 11u);
-  EXPECT_EQ(Names(agents), (std::vector<std::string>{
-                               "Unknown=Unknown", "Netscape=", "Netscape 2.x=", "Netscape 3.x=", "Netscape 4.x=",
-                               "Netscape 5.x=", "Netscape 6.x=", "Netscape 7.x=", "Chrome=Chrome/",
-                               "Firefox=Firefox/\tmore", "Long=" + longId.substr(0, 1024)}));
+  EXPECT_EQ(Names(agents),
+            (std::vector<std::string>{"Unknown=Unknown", "Netscape=", "Netscape 2.x=", "Netscape 3.x=", "Netscape 4.x=",
+                                      "Netscape 5.x=", "Netscape 6.x=", "Netscape 7.x=", "Chrome=Chrome/",
+                                      "Firefox=Firefox/\tmore", "Long=" + longId.substr(0, 1024)}));
   EXPECT_EQ(TClassificationTables::kFirstUserAgentFileRow, 8);
   EXPECT_EQ(Names(tables.Spiders), (std::vector<std::string>{"Unknown=Unknown", "Googlebot=Googlebot"}));
   EXPECT_EQ(Names(tables.OperatingSystems), std::vector<std::string>{"Unknown=Unknown"});
@@ -111,8 +111,7 @@ TEST(ClassificationTables, TopDomainLines) {
   TClassificationTables tables(dir.Dir());
   tables.LoadTopDomains();
   const std::vector<TOperatingSystem>& rows = tables.TopDomains;
-  ASSERT_EQ(Names(rows),
-            (std::vector<std::string>{"[Unknown]=XXXXX", "Germany=de", "Korea, Republic of=kr", "Bare="}));
+  ASSERT_EQ(Names(rows), (std::vector<std::string>{"[Unknown]=XXXXX", "Germany=de", "Korea, Republic of=kr", "Bare="}));
   EXPECT_EQ(rows[0].Hash, -1);
   EXPECT_EQ(rows[1].Hash, Hash("de"));
 
@@ -152,7 +151,8 @@ TEST(ClassificationTables, FrozenTablesKeepTheirRowsUntilThawed) {
   test::TTempDir dir;
   const auto writeTables = [&dir](const std::string& id) {
     dir.Write("SearchEngines.txt", "Engine\t" + id + ".example/\tq=\r\n");
-    for (const char* file : {"Spiders.txt", "UserAgents.txt", "OperatingSystems.txt"}) dir.Write(file, "Row\t" + id + "\r\n");
+    for (const char* file : {"Spiders.txt", "UserAgents.txt", "OperatingSystems.txt"})
+      dir.Write(file, "Row\t" + id + "\r\n");
     dir.Write("TopDomain.txt", "\"Land\"," + id + ",whois." + id + "\r\n");
     dir.Write("WebPageExts.txt", id + "\r\n");
   };
@@ -210,7 +210,7 @@ TEST(ClassificationTables, FirstRowWhoseIdOccursInTheAgent) {
   EXPECT_EQ(tables.FindUserAgent("Unknown"), 0);
   EXPECT_EQ(tables.FindSpider("x bot-Image/1.0"), 1);
   EXPECT_EQ(tables.FindSpider("x bot/1.0"), 2);
-  EXPECT_EQ(tables.FindSpider("bot"), 2);  // an agent equal to the ID
+  EXPECT_EQ(tables.FindSpider("bot"), 2);   // an agent equal to the ID
   EXPECT_EQ(tables.FindSpider("Bot"), -1);  // case-sensitive
   EXPECT_EQ(tables.FindOperatingSystem("(Linux; Android 14)"), 1);
   EXPECT_EQ(tables.FindOperatingSystem("(X11; Linux x86_64)"), 2);
@@ -225,12 +225,19 @@ TEST(ClassificationTables, IsWebPage) {
   EXPECT_FALSE(tables.IsWebPage("/index.htm"));
   tables.LoadWebPageExts();
 
-  const std::pair<const char*, bool> cases[] = {
-      {"/shop/item.asp?id=3", true}, {"/index.htm", true},       {"/dir/", true},
-      {"/cgi-bin/run", false},       {"/index.HTM", false},      {"/file.", false},
-      {"/logo.gif", false},          {"/index.htm?v=1.2", true}, {"/dir/?page=2", true},
-      {"/release.htm/run", false},   {"/a.php?x=1?y=2", true},   {"/?q=a.gif", true},
-      {"", false}};
+  const std::pair<const char*, bool> cases[] = {{"/shop/item.asp?id=3", true},
+                                                {"/index.htm", true},
+                                                {"/dir/", true},
+                                                {"/cgi-bin/run", false},
+                                                {"/index.HTM", false},
+                                                {"/file.", false},
+                                                {"/logo.gif", false},
+                                                {"/index.htm?v=1.2", true},
+                                                {"/dir/?page=2", true},
+                                                {"/release.htm/run", false},
+                                                {"/a.php?x=1?y=2", true},
+                                                {"/?q=a.gif", true},
+                                                {"", false}};
   for (const auto& [target, expected] : cases) EXPECT_EQ(tables.IsWebPage(target), expected) << target;
 }
 
@@ -335,8 +342,8 @@ TEST_F(ShippedTables, BrowsersOperatingSystemsAndSpiders) {
       {"Mozilla/5.0 (X11; CrOS x86_64 14541.0.0) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
        "Safari/537.36",
        "Chrome", "ChromeOS", "-"},
-      {"Mozilla/5.0 (Windows NT 6.1; WOW64; Trident/7.0; rv:11.0) like Gecko",
-       "Internet Explorer 11", "Windows 7", "-"},
+      {"Mozilla/5.0 (Windows NT 6.1; WOW64; Trident/7.0; rv:11.0) like Gecko", "Internet Explorer 11", "Windows 7",
+       "-"},
       {"Mozilla/5.0 (Linux; Android 6.0.1; Nexus 5X Build/MMB29P) AppleWebKit/537.36 (KHTML, like Gecko) "
        "Chrome/131.0.6778.69 Mobile Safari/537.36 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)",
        "Robot", "Robot", "Googlebot"},

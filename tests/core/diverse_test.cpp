@@ -13,10 +13,9 @@ TEST(Diverse, FormatByteSize) {
   const struct {
     double Bytes;
     const char* Text;
-  } cases[] = {{0, "0 bytes"},         {1023, "1023 bytes"},       {2.5, "2 bytes"},
-               {3.5, "4 bytes"},       {1024, "1.00 kb"},          {1048575, "1024.00 kb"},
-               {1048576, "1.00 Mb"},   {1073741823, "1024.00 Mb"}, {1073741824, "1.00 Gb"},
-               {5e12, "4656.61 Gb"}};
+  } cases[] = {{0, "0 bytes"},          {1023, "1023 bytes"},    {2.5, "2 bytes"},     {3.5, "4 bytes"},
+               {1024, "1.00 kb"},       {1048575, "1024.00 kb"}, {1048576, "1.00 Mb"}, {1073741823, "1024.00 Mb"},
+               {1073741824, "1.00 Gb"}, {5e12, "4656.61 Gb"}};
   for (const auto& c : cases) EXPECT_EQ(FormatByteSize(c.Bytes), c.Text) << c.Bytes;
   EXPECT_EQ(FormatByteSize(1536, Locale{.DecimalSeparator = ','}), "1,50 kb");
 }

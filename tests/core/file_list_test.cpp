@@ -16,9 +16,8 @@ TEST(FileList, ActiveLinesWildcardsAndFilesOnly) {
   dir.Write("logs/c.log.gz", "not examined");
   dir.Write("logs/sub.log/inner", "x");  // a folder that matches the wildcard
   dir.Write("other.log", "x");
-  const TLogFileDataParam files =
-      BuildLogFileList({"1" + dir.Path("logs/*.log*"), "0" + dir.Path("other.log"), "", "x" + dir.Path("other.log"),
-                        "1" + dir.Path("missing.log")});
+  const TLogFileDataParam files = BuildLogFileList({"1" + dir.Path("logs/*.log*"), "0" + dir.Path("other.log"), "",
+                                                    "x" + dir.Path("other.log"), "1" + dir.Path("missing.log")});
   ASSERT_EQ(files.size(), 3u);
   EXPECT_EQ(files[0].FileName, dir.Path("logs/a.log"));
   EXPECT_EQ(files[0].FormatCode, kFormatNcsa);

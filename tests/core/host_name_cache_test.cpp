@@ -7,7 +7,6 @@
 namespace tarnbeck {
 namespace {
 
-
 TEST(HostNameCache, ExpiryOrderAndTruncation) {
   test::TTempDir dir;
   const double today = 45000;
@@ -30,7 +29,8 @@ TEST(HostNameCache, MergedEntriesAreWrittenInUnsignedOrderAndReadBack) {
   auto address = [](const char* text) { return *ParseDottedAddress(text); };
   THostNameCache cache;
   cache.Merge({{address("1.2.3.200"), "high.example", today}, {address("10.0.0.1"), "ten.example", today - 1}});
-  cache.Merge({{address("10.0.0.1"), "renamed.example", today}, {address("200.1.1.1"), "two-hundred.example", today},
+  cache.Merge({{address("10.0.0.1"), "renamed.example", today},
+               {address("200.1.1.1"), "two-hundred.example", today},
                {address("11.0.0.1"), "eleven.example", today}});
   // The address is read little-endian, so the last octet weighs most; 200 there is above 127.
   const std::string bytes = cache.FileBytes();

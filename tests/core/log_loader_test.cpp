@@ -34,8 +34,8 @@ class LogLoader : public ::testing::Test {
 };
 
 TEST_F(LogLoader, VisitsSplitAtGapsOfMoreThan30Minutes) {
-  Load(Combined("a", "10:00:00") + Combined("b", "10:10:00") + Combined("a", "10:20:00") +
-       Combined("a", "10:50:00") + Combined("a", "11:20:01"));
+  Load(Combined("a", "10:00:00") + Combined("b", "10:10:00") + Combined("a", "10:20:00") + Combined("a", "10:50:00") +
+       Combined("a", "11:20:01"));
   analyzer.FinishLoad();
   ASSERT_EQ(analyzer.RequestCount, 5);
   EXPECT_EQ(analyzer.NextVisit, 3);
@@ -45,8 +45,8 @@ TEST_F(LogLoader, VisitsSplitAtGapsOfMoreThan30Minutes) {
 }
 
 TEST_F(LogLoader, StoreIsOrderedByVisitThenTime) {
-  Load(Combined("a", "10:05:00") + Combined("b", "10:00:00") + Combined("a", "10:01:00") +
-       Combined("b", "09:59:00") + Combined("a", "10:00:00"));
+  Load(Combined("a", "10:05:00") + Combined("b", "10:00:00") + Combined("a", "10:01:00") + Combined("b", "09:59:00") +
+       Combined("a", "10:00:00"));
   analyzer.FinishLoad();
   ASSERT_EQ(analyzer.RequestCount, 5);
   EXPECT_EQ(Visits(), (std::vector<int>{0, 0, 0, 1, 1}));
@@ -72,7 +72,7 @@ TEST_F(LogLoader, LargeStoreIsOrderedStably) {
     TLogRequest& request = analyzer.Requests[i];
     request.Visit = static_cast<int32_t>(next(3000));
     request.Time = 1000 + static_cast<double>(i / 4) - static_cast<double>(next(8));  // ties and reversals
-    request.Bytes = static_cast<int32_t>(i);                                           // the load order
+    request.Bytes = static_cast<int32_t>(i);                                          // the load order
   }
   analyzer.RequestCount = static_cast<int32_t>(kCount);
   analyzer.FinishLoad();
@@ -97,8 +97,7 @@ TEST_F(LogLoader, SmallStoreIsStillOrderedByTimeWithinAVisit) {
 
 TEST_F(LogLoader, VisitsDoNotContinueIntoTheNextFile) {
   Load(Combined("h", "23:40:00") + Combined("h", "23:50:00"), "first.log");
-  Load(Combined("h", "00:05:00", "/a.html", 200, "11") + Combined("x", "00:06:00", "/a.html", 200, "11"),
-       "second.log");
+  Load(Combined("h", "00:05:00", "/a.html", 200, "11") + Combined("x", "00:06:00", "/a.html", 200, "11"), "second.log");
   analyzer.FinishLoad();
   EXPECT_EQ(analyzer.NextVisit, 3);
 }
@@ -161,7 +160,8 @@ class Periods : public LogLoader {
   // Four days of lines, one at noon each day, the newest at 12:00 on the 13th.
   std::string FourDays() {
     std::string log;
-    for (int day = 10; day <= 13; ++day) log += Combined("h" + std::to_string(day), "12:00:00", "/a", 200, std::to_string(day));
+    for (int day = 10; day <= 13; ++day)
+      log += Combined("h" + std::to_string(day), "12:00:00", "/a", 200, std::to_string(day));
     return log;
   }
   void UsePeriod(const TReportPeriod& period) {
@@ -266,7 +266,8 @@ TEST_F(LogLoader, GlobalExclusionFromTheProgramFolder) {
 
 TEST_F(LogLoader, ExcludeOverrideReplacesTheFile) {
   dir.Write("GlobalExclude.txt", "gif\n");
-  test::ChangeSettings(analyzer, [](TLoadSettings& settings) { settings.ExcludeOverride = std::vector<std::string>{"css"}; });
+  test::ChangeSettings(analyzer,
+                       [](TLoadSettings& settings) { settings.ExcludeOverride = std::vector<std::string>{"css"}; });
   Load(Combined("a", "10:00:00", "/a.gif") + Combined("a", "10:00:01", "/a.css"));
   EXPECT_EQ(analyzer.RequestCount, 1);
   EXPECT_EQ(analyzer.UrlPool.Get(analyzer.Requests[0].Url), "/a.gif");
@@ -280,7 +281,9 @@ TEST_F(LogLoader, FiltersAtLoadTime) {
   excludeTarget.Exclude = true;
   excludeTarget.Filters = kFilterRequest;
   excludeTarget.Request = "/b";
-  test::ChangeSettings(analyzer, [&](TLoadSettings& settings) { settings.ReportFilters = {includeHost, excludeTarget}; });
+  test::ChangeSettings(analyzer, [&](TLoadSettings& settings) {
+    settings.ReportFilters = {includeHost, excludeTarget};
+  });
   Load(Combined("proxy.aol.com", "10:00:00", "/a") + Combined("proxy.aol.com", "10:00:01", "/b") +
        Combined("1.2.3.4", "10:00:02", "/a"));
   ASSERT_EQ(analyzer.RequestCount, 1);
@@ -367,8 +370,9 @@ TEST_F(LogLoader, HostileInputNeverCrashes) {
 }
 
 TEST_F(LogLoader, RequestFieldTexts) {
-  Load("1.2.3.4 - bob [10/Oct/2000:13:55:36 +0000] \"-\" 408 - \"http://r.example/\" \"UA\"\n"
-       "1.2.3.4 - bob [11/Oct/2000:00:00:00 +0000] \"POST /f HTTP/1.1\" 200 12 \"-\" \"UA\"\n");
+  Load(
+      "1.2.3.4 - bob [10/Oct/2000:13:55:36 +0000] \"-\" 408 - \"http://r.example/\" \"UA\"\n"
+      "1.2.3.4 - bob [11/Oct/2000:00:00:00 +0000] \"POST /f HTTP/1.1\" 200 12 \"-\" \"UA\"\n");
   const char* expected[2][10] = {
       {"1.2.3.4", "-", "bob", "2000-10-10 13:55:36", "??? ", "408", "0", "http://r.example/", "UA", "0"},
       {"1.2.3.4", "-", "bob", "2000-10-11", "POST /f", "200", "12", "", "UA", "1"}};

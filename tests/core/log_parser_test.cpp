@@ -64,8 +64,7 @@ TEST_F(LogParser, ZoneOfTheLineInTheFromFilesRule) {
       {"10/Oct/2000:13:55:36", At(2000, 10, 10, 14, 55, 36)},        // no zone at all
       {"10/oct/2000:13:55:36 +0100", At(2000, 10, 10, 13, 55, 36)},  // month in lower case
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(SpanToMs(analyzer.ParseLogDate(c.Date)), SpanToMs(c.Expected)) << c.Date;
+  for (const auto& c : cases) EXPECT_EQ(SpanToMs(analyzer.ParseLogDate(c.Date)), SpanToMs(c.Expected)) << c.Date;
 }
 
 TEST_F(LogParser, UnreadableDatesRejectTheLine) {
@@ -111,8 +110,9 @@ TEST_F(LogParser, StatusBytesReferrerAndAgent) {
   EXPECT_EQ(Request().Referrer, 0);
   EXPECT_EQ(Text(analyzer.AgentPool, Request().Agent), "-");
 
-  ASSERT_TRUE(Parse("h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 2x0 12x "
-                    "\"http://x.example/?a=b c\" \"Mozilla/5.0 (X11)\""));
+  ASSERT_TRUE(
+      Parse("h - - [10/Oct/2000:13:55:36 +0100] \"GET /a HTTP/1.1\" 2x0 12x "
+            "\"http://x.example/?a=b c\" \"Mozilla/5.0 (X11)\""));
   EXPECT_EQ(Request().Status, 0);
   EXPECT_EQ(Request().Bytes, 0);
   EXPECT_EQ(Text(analyzer.ReferrerPool, Request().Referrer), "http://x.example/?a=b c");
@@ -223,7 +223,7 @@ TEST_F(W3CParser, HeaderBuildsTheFieldMap) {
   Header("date time c-ip cs-username cs-method cs-uri-stem sc-status sc-bytes cs(User-Agent) s-port");
   const TW3CFieldMap& map = analyzer.W3CFieldMap();
   ASSERT_EQ(map.Count, 9);
-  const uint8_t expected[] = {kW3CDateTime, kW3CHost, kW3CUser, kW3CMethod, kW3CTarget,
+  const uint8_t expected[] = {kW3CDateTime, kW3CHost,  kW3CUser,  kW3CMethod, kW3CTarget,
                               kW3CStatus,   kW3CBytes, kW3CAgent, kW3COther};
   for (int i = 0; i < 9; ++i) EXPECT_EQ(map.Codes[i], expected[i]) << i;
 }

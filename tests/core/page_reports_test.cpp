@@ -24,8 +24,9 @@ class PageReports : public test::ReportFixture {
 std::string Visits() {
   return Line("a", "10", "10:00:00", "/logo.gif", 200, 1) + Line("a", "10", "10:00:01", "/a.html", 200, 1) +
          Line("a", "10", "10:00:02", "/b.html", 200, 1) + Line("a", "10", "10:00:03", "/x.gif", 200, 1) +
-         Line("b", "10", "11:00:00", "/b.html", 200, 1) + Line("b", "10", "11:00:01", "/b.html", 200, 1) + Line("c", "10", "12:00:00", "/gone.html", 404, 0) +
-         Line("d", "10", "13:00:00", "/a.html", 200, 1) + Line("d", "10", "13:00:01", "/dir/", 304, 0);
+         Line("b", "10", "11:00:00", "/b.html", 200, 1) + Line("b", "10", "11:00:01", "/b.html", 200, 1) +
+         Line("c", "10", "12:00:00", "/gone.html", 404, 0) + Line("d", "10", "13:00:00", "/a.html", 200, 1) +
+         Line("d", "10", "13:00:01", "/dir/", 304, 0);
 }
 
 TEST_F(PageReports, EntryExitAndMostVisited) {

@@ -12,7 +12,8 @@ TEST(PathCounter, CountsEqualSequencesInOrderOfFirstOccurrence) {
   const std::vector<std::vector<int32_t>> added = {{1, 2}, {1, 2, 3}, {2, 1}, {1, 2}, {1}, {1, 2, 3}, {1, 2}};
   for (const std::vector<int32_t>& path : added) paths.Add(path);
   ASSERT_EQ(paths.Size(), 4u);
-  const std::vector<std::pair<std::vector<int32_t>, int32_t>> expected = {{{1, 2}, 3}, {{1, 2, 3}, 2}, {{2, 1}, 1}, {{1}, 1}};
+  const std::vector<std::pair<std::vector<int32_t>, int32_t>> expected = {
+      {{1, 2}, 3}, {{1, 2, 3}, 2}, {{2, 1}, 1}, {{1}, 1}};
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(std::vector<int32_t>(paths.Path(i).begin(), paths.Path(i).end()), expected[i].first) << i;
     EXPECT_EQ(paths.Count(i), expected[i].second) << i;

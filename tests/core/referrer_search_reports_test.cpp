@@ -63,7 +63,8 @@ TEST(SearchPhrases, PhrasesAndKeywords) {
 
 TEST(SearchPhrases, EngineMatch) {
   TSearchEngine wildcard{"Google", "//www.google.", 0, true, {"q="}, false};
-  TSearchEngine host{"Bing", "www.bing.com/search", static_cast<int16_t>(StrHash16("www.bing.com")), false, {"q="}, false};
+  TSearchEngine host{"Bing", "www.bing.com/search", static_cast<int16_t>(StrHash16("www.bing.com")), false, {"q="},
+                     false};
   TSearchEngine any{"Any", "e", 0, true, {"q="}, false};
   const std::vector<TSearchEngine> engines = {wildcard, host, any};
   EXPECT_EQ(FindSearchEngine(engines, "https://www.google.de/search?q=x"), 0);
@@ -76,9 +77,10 @@ TEST(SearchPhrases, EngineMatch) {
 
 TEST_F(ReferrerAndSearch, SearchReportsCountEnginesPhrasesAndTargets) {
   Load(Hit("a", "10:00:00", "/x.html", "https://www.google.de/search?q=log+analyzer%21&hl=en") +
-       Hit("a", "10:00:01", "/order.html") + Hit("b", "11:00:00", "/x.html", "https://www.bing.com/search?q=web+%22log+analyzer%22") +
-       Hit("b", "11:00:01", "/order.html", "-", 206) + Hit("c", "12:00:00", "/x.html", "https://www.google.com/search?q=&a=1") +
-       Hit("c", "12:00:01", "/order.html"));
+       Hit("a", "10:00:01", "/order.html") +
+       Hit("b", "11:00:00", "/x.html", "https://www.bing.com/search?q=web+%22log+analyzer%22") +
+       Hit("b", "11:00:01", "/order.html", "-", 206) +
+       Hit("c", "12:00:00", "/x.html", "https://www.google.com/search?q=&a=1") + Hit("c", "12:00:01", "/order.html"));
   Run("actSearchEngineEngine");
   EXPECT_EQ(Row(0), "Google|2|66.67%|2") << "the empty phrase's visit still sends its target to Google";
   EXPECT_EQ(Row(1), "Bing|1|33.33%|0") << "a 206 reaches no target";
@@ -102,8 +104,11 @@ TEST_F(ReferrerAndSearch, SearchReportsCountEnginesPhrasesAndTargets) {
 
 TEST_F(ReferrerAndSearch, SpiderOccasionsAreVisits) {
   std::string log;
-  for (int i = 0; i < 30; ++i) log += Hit("crawler", "10:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i), "/p", "-", 200, "Googlebot/2.1");
-  log += Hit("crawler", "12:00:00", "/q", "-", 200, "Mozilla/5.0 (compatible; Googlebot/2.1)") + Hit("person", "12:00:00", "/q");
+  for (int i = 0; i < 30; ++i)
+    log +=
+        Hit("crawler", "10:00:" + std::string(i < 10 ? "0" : "") + std::to_string(i), "/p", "-", 200, "Googlebot/2.1");
+  log += Hit("crawler", "12:00:00", "/q", "-", 200, "Mozilla/5.0 (compatible; Googlebot/2.1)") +
+         Hit("person", "12:00:00", "/q");
   Load(log);
   Run("actSpiders");
   ASSERT_EQ(grid.Rows().Count(), 1);
@@ -112,12 +117,12 @@ TEST_F(ReferrerAndSearch, SpiderOccasionsAreVisits) {
 
 TEST_F(ReferrerAndSearch, ReferralWalk) {
   Load(Hit("a", "10:00:00", "/x.html") + Hit("a", "10:00:01", "/y.html", "http://blog.example/post") +
-       Hit("a", "10:00:02", "/order.html") +                                                        // one entry
-       Hit("b", "11:00:00", "/x.html", "http://www.mysite.example/") +                              // internal
-       Hit("b", "11:00:01", "/y.html", "http://blog.example/other?x=1") +                           // external
-       Hit("b", "11:00:02", "/order.html", "http://blog.example/post", 206) +                       // hit, no target
-       Hit("c", "12:00:00", "/x.html", "https://www.google.com/search?q=a") +                       // search only
-       Hit("d", "13:00:00", "/x.html", "http://hostonly.example"));                                 // the last visit
+       Hit("a", "10:00:02", "/order.html") +                                   // one entry
+       Hit("b", "11:00:00", "/x.html", "http://www.mysite.example/") +         // internal
+       Hit("b", "11:00:01", "/y.html", "http://blog.example/other?x=1") +      // external
+       Hit("b", "11:00:02", "/order.html", "http://blog.example/post", 206) +  // hit, no target
+       Hit("c", "12:00:00", "/x.html", "https://www.google.com/search?q=a") +  // search only
+       Hit("d", "13:00:00", "/x.html", "http://hostonly.example"));            // the last visit
   Run("actRefDomains");
   std::set<std::string> rows;
   for (int i = 0; i < grid.Rows().Count(); ++i) rows.insert(Row(i));
@@ -170,7 +175,8 @@ TEST_F(ReferrerAndSearch, SharedWalksFollowTheStoreTheDomainAndTheEngines) {
 
 TEST_F(ReferrerAndSearch, PageAndTargetReferring) {
   Load(Hit("a", "10:00:00", "/", "http://blog.example/1") + Hit("b", "10:00:00", "/", "http://blog.example/1") +
-       Hit("c", "10:00:00", "/", "http://forum.example/") + Hit("d", "10:00:00", "/order.html", "http://blog.example/2") +
+       Hit("c", "10:00:00", "/", "http://forum.example/") +
+       Hit("d", "10:00:00", "/order.html", "http://blog.example/2") +
        Hit("e", "10:00:00", "/x.html", "http://www.mysite.example/"));
   Run("actRefPageReferring");
   ASSERT_EQ(grid.Rows().Count(), 2);

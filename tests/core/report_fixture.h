@@ -14,17 +14,15 @@
 namespace tarnbeck::test {
 
 // A combined line of October 2000 with a status and a byte count.
-inline std::string Line(const std::string& host, const std::string& day, const std::string& clock, const std::string& target,
-                 int status, int bytes) {
+inline std::string Line(const std::string& host, const std::string& day, const std::string& clock,
+                        const std::string& target, int status, int bytes) {
   return host + " - - [" + day + "/Oct/2000:" + clock + " +0000] \"GET " + target + " HTTP/1.1\" " +
          std::to_string(status) + " " + std::to_string(bytes) + " \"-\" \"UA\"\n";
 }
 
 class ReportFixture : public ::testing::Test {
  protected:
-  ReportFixture() : analyzer(dir.Dir(), {.StandardBiasMinutes = 0}), frame(grid, chart) {
-    AddReportFormats(grid);
-  }
+  ReportFixture() : analyzer(dir.Dir(), {.StandardBiasMinutes = 0}), frame(grid, chart) { AddReportFormats(grid); }
   void Load(const std::string& log) {
     analyzer.Reset();
     analyzer.LoadFile(dir.Write("access.log", log), kFormatNcsa);

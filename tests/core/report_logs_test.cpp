@@ -1,10 +1,9 @@
 #include "core/report_logs.h"
 
-#include <sys/statvfs.h>
-#include <zlib.h>
-
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <stop_token>
@@ -153,7 +152,8 @@ TEST_F(ReportLogs, CompressedW3CLogIsReadAsW3C) {
 
 TEST_F(ReportLogs, VisitsAcrossTwoFilesAndFinalOrder) {
   logs.Write("1.log", test::Combined("h", "23:40:00") + test::Combined("h", "23:50:00"));
-  logs.Write("2.log", test::Combined("h", "00:05:00", "/a", 200, "11") + test::Combined("g", "00:06:00", "/a", 200, "11"));
+  logs.Write("2.log",
+             test::Combined("h", "00:05:00", "/a", 200, "11") + test::Combined("g", "00:06:00", "/a", 200, "11"));
   LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("1.log"), "1" + logs.Path("2.log")}), observer);
   EXPECT_EQ(analyzer.NextVisit, 3);
   EXPECT_EQ(analyzer.Requests[2].Visit, 1);
@@ -163,7 +163,9 @@ TEST_F(ReportLogs, VisitsAcrossTwoFilesAndFinalOrder) {
 TEST_F(ReportLogs, FailuresEndTheLoad) {
   logs.Write("a.zip", "PK");
   EXPECT_THROW(
-      try { LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("a.zip")}), observer); } catch (const TarnbeckError& e) {
+      try {
+        LoadReportLogs(analyzer, BuildLogFileList({"1" + logs.Path("a.zip")}), observer);
+      } catch (const TarnbeckError& e) {
         EXPECT_STREQ(e.what(), "ZIP not implementet yet");
         throw;
       },
@@ -214,7 +216,8 @@ TEST(DecompressGzip, MembersInTurnPlainFilesAsTheyAreDamageIsAnError) {
         DecompressGzip(packed, target);
         ADD_FAILURE() << c.Name << " did not fail";
       } catch (const TarnbeckError& error) {
-        EXPECT_NE(std::string(error.what()).find("Cannot read file \"" + packed + "\""), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find("Cannot read file \"" + packed + "\""), std::string::npos)
+            << error.what();
       }
       continue;
     }

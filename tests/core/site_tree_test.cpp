@@ -77,8 +77,7 @@ TEST_F(SiteTree, EachUsedRequestAddsTheFirstMissingNodeOfItsPath) {
        Log({{"/s404.html", 404}, {"/s304.html", 304}, {"/s206.html", 206}, {"/s302.html", 302}, {"/s200.html", 200}}),
        "s200.html,s302.html"},
       {"query text is part of the node", Log({{"/find.cgi?q=1"}, {"/find.cgi?q=2"}}), "find.cgi?q=2,find.cgi?q=1"},
-      {"1023 characters after the first are used", Log({{deep + "/b"}, {deep + "/b"}}),
-       std::string(1021, 'd') + "{b}"},
+      {"1023 characters after the first are used", Log({{deep + "/b"}, {deep + "/b"}}), std::string(1021, 'd') + "{b}"},
       {"the 1024th is cut off", Log({{deep + "d/b"}, {deep + "d/b"}}), std::string(1022, 'd')},
   };
   for (const auto& c : cases) {
@@ -132,11 +131,11 @@ TEST(SiteTreeImages, ByTheExtensionAfterTheLastDot) {
   const struct {
     const char* Text;
     int Image;
-  } cases[] = {{"docs", 8},      {"trailing.", 8},  {"run.cgi", 1},   {"Run.PL", 1},    {"setup.exe", 2},
-               {"a.htm", 3},     {"INDEX.HTML", 3}, {"home.asp", 3},  {"p.bmp", 4},     {"p.Gif", 4},
-               {"p.tif", 4},     {"p.tiff", 4},     {"p.jpg", 4},     {"p.jpeg", 4},    {"p.png", 4},
-               {"readme.txt", 5}, {"a.zip", 7},     {"logs.tar.gz", 7}, {"ring.wav", 10}, {"paper.pdf", 12},
-               {"style.css", 6}, {"v1.2", 6},       {"a.html.bak", 6}};
+  } cases[] = {{"docs", 8},       {"trailing.", 8},  {"run.cgi", 1},     {"Run.PL", 1},    {"setup.exe", 2},
+               {"a.htm", 3},      {"INDEX.HTML", 3}, {"home.asp", 3},    {"p.bmp", 4},     {"p.Gif", 4},
+               {"p.tif", 4},      {"p.tiff", 4},     {"p.jpg", 4},       {"p.jpeg", 4},    {"p.png", 4},
+               {"readme.txt", 5}, {"a.zip", 7},      {"logs.tar.gz", 7}, {"ring.wav", 10}, {"paper.pdf", 12},
+               {"style.css", 6},  {"v1.2", 6},       {"a.html.bak", 6}};
   for (const auto& c : cases) EXPECT_EQ(SiteImageIndex(c.Text), c.Image) << c.Text;
 }
 

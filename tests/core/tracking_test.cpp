@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/report_fixture.h"
 #include "base/error.h"
+#include "core/report_fixture.h"
 #include "core/reports/log_data.h"
 
 namespace tarnbeck {
@@ -11,8 +11,8 @@ namespace {
 
 std::string Hit(const std::string& host, const std::string& clock, const std::string& target,
                 const std::string& referrer = "-", const std::string& request = "GET") {
-  return host + " - - [10/Oct/2000:" + clock + " +0000] \"" + request + " " + target + " HTTP/1.1\" 200 1 \"" + referrer +
-         "\" \"UA\"\n";
+  return host + " - - [10/Oct/2000:" + clock + " +0000] \"" + request + " " + target + " HTTP/1.1\" 200 1 \"" +
+         referrer + "\" \"UA\"\n";
 }
 
 class Tracking : public test::ReportFixture {
@@ -20,9 +20,10 @@ class Tracking : public test::ReportFixture {
   // Host a: a plain request, then one from the partner, then two more, one 40 minutes later;
   // host b comes from a page that names both tracked sites; host c from the partner, alone.
   void LoadVisits() {
-    Load(Hit("a", "10:00:00", "/1") + Hit("a", "10:01:00", "/2", "http://partner.example/ad") + Hit("a", "10:20:00", "/3") +
-         Hit("a", "11:00:00", "/4") + Hit("b", "10:00:00", "/1", "http://partner.example/?via=promo.example") +
-         Hit("b", "10:05:00", "/2") + Hit("c", "12:00:00", "/1", "http://partner.example/"));
+    Load(Hit("a", "10:00:00", "/1") + Hit("a", "10:01:00", "/2", "http://partner.example/ad") +
+         Hit("a", "10:20:00", "/3") + Hit("a", "11:00:00", "/4") +
+         Hit("b", "10:00:00", "/1", "http://partner.example/?via=promo.example") + Hit("b", "10:05:00", "/2") +
+         Hit("c", "12:00:00", "/1", "http://partner.example/"));
   }
   std::vector<std::string> Targets() const {
     std::vector<std::string> targets;
@@ -82,7 +83,8 @@ TEST_F(Tracking, AParkedStoreOfAnotherLoadOrCutShortIsRefused) {
     const char* Name;
     std::string Path;
   } cases[] = {
-      {"raw records without a header", dir.Write("raw.~xx", std::string(reinterpret_cast<const char*>(&bogus), sizeof bogus))},
+      {"raw records without a header",
+       dir.Write("raw.~xx", std::string(reinterpret_cast<const char*>(&bogus), sizeof bogus))},
       {"another load's file", earlier},
       {"a cut file", dir.Write("cut.~xx", whole.substr(0, whole.size() - 1))},
       {"a file with a record too many", dir.Write("long.~xx", whole + std::string(sizeof(TLogRequest), '\0'))},

@@ -48,8 +48,9 @@ TEST_F(VisitorReports, TopDomains) {
        Request("d.example.", "13:00:00", "/a") + Request("10.1.2.3", "14:00:00", "/a"));
   Run("actVisitTopDomain");
   EXPECT_EQ(Row(0), "Germany (DE)|2|33.33%|1|20.00%") << "largest hits first";
-  EXPECT_EQ(RowSet(), (std::multiset<std::string>{"Germany (DE)|2|33.33%|1|20.00%", "[Unknown] (XXXXX)|1|16.67%|1|20.00%",
-                                                  "Commercial (COM)|1|16.67%|1|20.00%"}));
+  EXPECT_EQ(RowSet(),
+            (std::multiset<std::string>{"Germany (DE)|2|33.33%|1|20.00%", "[Unknown] (XXXXX)|1|16.67%|1|20.00%",
+                                        "Commercial (COM)|1|16.67%|1|20.00%"}));
   ASSERT_EQ(chart.Series4.Points.size(), 3u);
   EXPECT_EQ(chart.Series4.Points[0].Label, "Germany (DE) (1)");
 }

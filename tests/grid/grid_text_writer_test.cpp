@@ -44,14 +44,14 @@ TEST(GridTextWriter, JsonKeepsKindsValuesAndLevels) {
   std::ostringstream out;
   WriteJson(out, grid, {"actTest", "Test", 7});
   const std::string json = out.str();
-  for (const char* part : {"{\"action\": \"actTest\", \"caption\": \"Test\", \"code\": 7, \"columns\": [",
-                           "{\"caption\": \"Name\", \"kind\": 10, \"width\": 120}",
-                           "{\"level\": 0, \"heading\": true, \"cells\": [{\"kind\": 10, \"value\": \"All, \\\"quoted\\\"\"",
-                           "{\"kind\": 2, \"value\": 1234, \"text\": \"1234\"}",
-                           "{\"kind\": 7, \"value\": 0.5, \"text\": \"50.00%\"}",
-                           "\"value\": \"caf\xc3\xa9\"", "{\"kind\": 1, \"value\": null, \"text\": \"\"}",
-                           "{\"level\": 1, \"heading\": false, \"cells\": [{\"kind\": 10, \"value\": \"line\\u000abreak\"",
-                           "\"value\": \"\xe2\x82\xac\""})
+  for (const char* part :
+       {"{\"action\": \"actTest\", \"caption\": \"Test\", \"code\": 7, \"columns\": [",
+        "{\"caption\": \"Name\", \"kind\": 10, \"width\": 120}",
+        "{\"level\": 0, \"heading\": true, \"cells\": [{\"kind\": 10, \"value\": \"All, \\\"quoted\\\"\"",
+        "{\"kind\": 2, \"value\": 1234, \"text\": \"1234\"}", "{\"kind\": 7, \"value\": 0.5, \"text\": \"50.00%\"}",
+        "\"value\": \"caf\xc3\xa9\"", "{\"kind\": 1, \"value\": null, \"text\": \"\"}",
+        "{\"level\": 1, \"heading\": false, \"cells\": [{\"kind\": 10, \"value\": \"line\\u000abreak\"",
+        "\"value\": \"\xe2\x82\xac\""})
     EXPECT_NE(json.find(part), std::string::npos) << part << "\nin " << json;
 }
 

@@ -151,7 +151,8 @@ TEST(HtmlWriter, CreditLineLinksOnlyWebAddresses) {
   for (const Case& c : cases) {
     std::string html;
     AppendHtmlFileEnd(html, c.Address);
-    EXPECT_EQ(CrLfLines(html), (std::vector<std::string>{"<FONT SIZE=3>", c.Line, "</FONT>", "</BODY></HTML>"})) << c.Address;
+    EXPECT_EQ(CrLfLines(html), (std::vector<std::string>{"<FONT SIZE=3>", c.Line, "</FONT>", "</BODY></HTML>"}))
+        << c.Address;
   }
 }
 

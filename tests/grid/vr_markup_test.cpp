@@ -25,7 +25,8 @@ std::string Describe(const std::vector<TVrMarkupPiece>& pieces) {
       std::snprintf(hex, sizeof hex, "#%02X%02X%02X", piece.Color->R, piece.Color->G, piece.Color->B);
       out += hex;
     }
-    if (piece.Kind == TVrMarkupPiece::kPlacedText) out += '@' + std::string(1, piece.Align) + std::to_string(piece.Column);
+    if (piece.Kind == TVrMarkupPiece::kPlacedText)
+      out += '@' + std::string(1, piece.Align) + std::to_string(piece.Column);
     out += "'" + piece.Text + "'";
   }
   return out;
@@ -47,10 +48,10 @@ TEST(VrMarkup, SplitsTextAtItsEscapes) {
       {"\\TR12:right\\tafter", '.', "@R12'right' 'after'"},
       {"\\TC999|mid\\t", '.', "@C999'mid'"},
       {"\\B\\TX3:x\\t", '.', "B@L3'x'"},
-      {"\\TL1.5:x\\t", '.', "@L0'x'"},     // not a whole number
-      {"\\TL1.5:x\\t", ',', "@L1'5:x'"},   // '.' is not the decimal separator: it separates
+      {"\\TL1.5:x\\t", '.', "@L0'x'"},           // not a whole number
+      {"\\TL1.5:x\\t", ',', "@L1'5:x'"},         // '.' is not the decimal separator: it separates
       {"\\TL99999999999:x\\t", '.', "@L0':x'"},  // ten characters at most, too large a number
-      {"\\TRxx", '.', "'Rxx'"},            // no closing \t: only the escape goes
+      {"\\TRxx", '.', "'Rxx'"},                  // no closing \t: only the escape goes
       {"a\\\\b", '.', "'a\\b'"},
       {"\\Qx", '.', "'\\Qx'"},
       {"a\\", '.', "'a\\'"},

@@ -32,10 +32,8 @@ TEST(VrSort, NumbersAndTextsSortByDirection) {
     int Direction;
     Texts Order;
   } cases[] = {
-      {0, kVrSortDown, {"5", "4", "3", "2", "1"}},
-      {0, kVrSortUp, {"1", "2", "3", "4", "5"}},
-      {0, 3, {"5", "4", "3", "2", "1"}},
-      {1, kVrSortDown, {"B", "C", "a", "b", "c"}},  // case counts
+      {0, kVrSortDown, {"5", "4", "3", "2", "1"}}, {0, kVrSortUp, {"1", "2", "3", "4", "5"}},
+      {0, 3, {"5", "4", "3", "2", "1"}},           {1, kVrSortDown, {"B", "C", "a", "b", "c"}},  // case counts
       {1, kVrSortUp, {"c", "b", "a", "C", "B"}},
   };
   // The C collation, named or not, and one that is not installed all give byte order.

@@ -1,7 +1,6 @@
 #include "grid/xls_write.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -96,11 +95,11 @@ TReadBack ReadWorkbook(const std::string& path) {
     } else if (f[0] == "cell") {
       const TCellKey key{number(1), number(2), number(3)};
       const std::string value = f.at(6).substr(2);
-      back.Cells[key] = f.at(6)[0] == 's' ? std::to_string(number(4)) + ":" + Unhex(value)
-                                          : NumberCell(std::stod(value), number(4));
+      back.Cells[key] =
+          f.at(6)[0] == 's' ? std::to_string(number(4)) + ":" + Unhex(value) : NumberCell(std::stod(value), number(4));
       back.CellXf[key] = number(5);
     } else if (f[0] == "xf") {
-      back.Xfs[number(1)] = {Unhex(f.at(2)), number(3), number(4), number(5), number(6), number(7),
+      back.Xfs[number(1)] = {Unhex(f.at(2)), number(3), number(4), number(5),  number(6), number(7),
                              number(8),      number(9), f.at(10),  number(11), number(12)};
     } else {
       back.Warnings.push_back(line);
@@ -142,8 +141,8 @@ uint32_t U32At(const std::vector<uint8_t>& data, size_t pos) {
 TEST(CompoundFile, StreamsOfEverySizeReadBackUnchanged) {
   TTempDir dir;
   // Around the mini stream cutoff and the 109 FAT sectors the header can list.
-  for (const size_t size : {size_t{0}, size_t{1}, size_t{64}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{70000},
-                            size_t{7'400'000}}) {
+  for (const size_t size :
+       {size_t{0}, size_t{1}, size_t{64}, size_t{4095}, size_t{4096}, size_t{4097}, size_t{70000}, size_t{7'400'000}}) {
     std::vector<uint8_t> stream(size);
     for (size_t i = 0; i < size; ++i) stream[i] = static_cast<uint8_t>(i * 7 + i / 251);
     const std::string name = size % 2 == 0 ? "Workbook" : "Book";
@@ -270,9 +269,8 @@ TEST(XlsWrite, ExportOfTwoReportsReadsBackAsTheGrids) {
         else if (kindCase.Kind == kVrText)
           expected[{0, r + 1, c}] = TextCell(CaseText(r, c));
         else if (kindCase.ReadType != 0)
-          expected[{0, r + 1, c}] =
-              NumberCell(kindCase.Kind == kVrInteger ? static_cast<int>(CaseValue(r, c)) : CaseValue(r, c),
-                         kindCase.ReadType);
+          expected[{0, r + 1, c}] = NumberCell(
+              kindCase.Kind == kVrInteger ? static_cast<int>(CaseValue(r, c)) : CaseValue(r, c), kindCase.ReadType);
       }
     }
     const std::vector<TTextCase> textCases = TextCases();
@@ -334,7 +332,7 @@ TEST(XlsWrite, Biff8SharesTextsAndSpillsTheTableIntoContinueRecords) {
   for (int i = 0; i < 10000; ++i) euros += "\xe2\x82\xac";
   const std::vector<std::pair<std::string, std::string>> longTexts{
       {std::string(32767, 'a'), std::string(32767, 'a')},  // the longest text; one byte a character
-      {euros, euros},                                       // 20000 bytes of UTF-16
+      {euros, euros},                                      // 20000 bytes of UTF-16
       {"Z\xc3\xbcrich \xe2\x82\xac", "Z\xc3\xbcrich \xe2\x82\xac"},
       {"caf\xe9", "caf\xc3\xa9"}};
   std::map<TCellKey, std::string> expected;
@@ -376,7 +374,8 @@ TEST(XlsWrite, Biff8SharesTextsAndSpillsTheTableIntoContinueRecords) {
   writer.CloseFile();
   ASSERT_EQ(log.Of(0x00FC).size(), 1u);
   EXPECT_EQ(U32At(log.Of(0x00FC)[0], 4), 1u);
-  EXPECT_EQ(ReadAccepted(dir.Path("second.xls")).Cells, (std::map<TCellKey, std::string>{{{0, 0, 0}, TextCell("only")}}));
+  EXPECT_EQ(ReadAccepted(dir.Path("second.xls")).Cells,
+            (std::map<TCellKey, std::string>{{{0, 0, 0}, TextCell("only")}}));
 }
 
 TEST(XlsWrite, Biff4WritesOnePlainWorksheet) {
@@ -459,7 +458,8 @@ TEST(XlsWrite, OnWriteDataMayRewriteARecord) {
   writer.OpenFile();
   writer.WriteNumber(0, 0, 1);
   writer.CloseFile();
-  EXPECT_EQ(ReadAccepted(dir.Path("hooked.xls")).Cells, (std::map<TCellKey, std::string>{{{0, 0, 0}, NumberCell(2.5)}}));
+  EXPECT_EQ(ReadAccepted(dir.Path("hooked.xls")).Cells,
+            (std::map<TCellKey, std::string>{{{0, 0, 0}, NumberCell(2.5)}}));
 }
 
 TEST(XlsWrite, ErrorMessages) {
@@ -474,40 +474,122 @@ TEST(XlsWrite, ErrorMessages) {
     };
   };
   const std::vector<TErrorCase> cases{
-      {"empty sheet name", [](TXLSWrite& w) { w.Sheets = {"A", ""}; w.OpenFile(); }, "Sheet Name is missing"},
-      {"no sheets", [](TXLSWrite& w) { w.Sheets.clear(); w.OpenFile(); }, "Sheet Name is missing"},
-      {"long sheet name", [](TXLSWrite& w) { w.Sheets = {std::string(32, 's')}; w.OpenFile(); },
+      {"empty sheet name",
+       [](TXLSWrite& w) {
+         w.Sheets = {"A", ""};
+         w.OpenFile();
+       },
+       "Sheet Name is missing"},
+      {"no sheets",
+       [](TXLSWrite& w) {
+         w.Sheets.clear();
+         w.OpenFile();
+       },
+       "Sheet Name is missing"},
+      {"long sheet name",
+       [](TXLSWrite& w) {
+         w.Sheets = {std::string(32, 's')};
+         w.OpenFile();
+       },
        "Sheet Name is too long: " + std::string(32, 's')},
-      {"opened twice", [](TXLSWrite& w) { w.OpenFile(); w.OpenFile(); }, "File is allready open"},
-      {"blank file name", [](TXLSWrite& w) { w.FileName = "  "; w.OpenFile(); }, "Filename is missing"},
-      {"BIFF4 opened twice", [](TXLSWrite& w) { w.SetXLSVersion(xls40); w.OpenFile(); w.OpenFile(); },
+      {"opened twice",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.OpenFile();
+       },
+       "File is allready open"},
+      {"blank file name",
+       [](TXLSWrite& w) {
+         w.FileName = "  ";
+         w.OpenFile();
+       },
+       "Filename is missing"},
+      {"BIFF4 opened twice",
+       [](TXLSWrite& w) {
+         w.SetXLSVersion(xls40);
+         w.OpenFile();
+         w.OpenFile();
+       },
        "File is already open"},
-      {"BIFF4 without file name", [](TXLSWrite& w) { w.SetXLSVersion(xls40); w.FileName = ""; w.OpenFile(); },
+      {"BIFF4 without file name",
+       [](TXLSWrite& w) {
+         w.SetXLSVersion(xls40);
+         w.FileName = "";
+         w.OpenFile();
+       },
        "Filename is missing"},
       {"next sheet before opening", [](TXLSWrite& w) { w.NextSheet(); }, "Call to NextSheet without OpenFile"},
-      {"next sheet after the last", [](TXLSWrite& w) { w.OpenFile(); w.NextSheet(); }, "Sheet index out of range"},
-      {"number without a file", [](TXLSWrite& w) { w.WriteNumber(0, 0, 1); }, "Can not write cells when file is closed"},
+      {"next sheet after the last",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.NextSheet();
+       },
+       "Sheet index out of range"},
+      {"number without a file", [](TXLSWrite& w) { w.WriteNumber(0, 0, 1); },
+       "Can not write cells when file is closed"},
       {"text without a file", [](TXLSWrite& w) { w.WriteText(0, 0, "x"); }, "Can not write cells when file is closed"},
-      {"BIFF5 text of 256", [](TXLSWrite& w) { w.OpenFile(); w.WriteText(2, 3, std::string(256, 'x')); },
+      {"BIFF5 text of 256",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.WriteText(2, 3, std::string(256, 'x'));
+       },
        "Cell R3,C2: String length more than 255 bytes"},
       {"BIFF8 text of 32768",
-       [](TXLSWrite& w) { w.SetXLSVersion(xls97); w.OpenFile(); w.WriteText(2, 3, std::string(32768, 'x')); },
+       [](TXLSWrite& w) {
+         w.SetXLSVersion(xls97);
+         w.OpenFile();
+         w.WriteText(2, 3, std::string(32768, 'x'));
+       },
        "Cell R3,C2: String length more than 32767 bytes"},
-      {"version while open", [](TXLSWrite& w) { w.OpenFile(); w.SetXLSVersion(xls97); },
+      {"version while open",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.SetXLSVersion(xls97);
+       },
        "Version can not be changed while file is open"},
-      {"BIFF5 record grown", [&](TXLSWrite& w) { w.OnWriteData = grow(2081); w.OpenFile(); },
+      {"BIFF5 record grown",
+       [&](TXLSWrite& w) {
+         w.OnWriteData = grow(2081);
+         w.OpenFile();
+       },
        "Data size to large, max 2080 bytes"},
-      {"BIFF8 record grown", [&](TXLSWrite& w) { w.SetXLSVersion(xls97); w.OnWriteData = grow(8225); w.OpenFile(); },
+      {"BIFF8 record grown",
+       [&](TXLSWrite& w) {
+         w.SetXLSVersion(xls97);
+         w.OnWriteData = grow(8225);
+         w.OpenFile();
+       },
        "Data size to large, max 8224 bytes"},
-      {"unknown cell format", [](TXLSWrite& w) { w.OpenFile(); w.WriteNumber(0, 1, 1, 0); },
+      {"unknown cell format",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.WriteNumber(0, 1, 1, 0);
+       },
        "Cell R1,C0: Format index 0 out of range"},
-      {"row beyond the sheet", [](TXLSWrite& w) { w.OpenFile(); w.WriteNumber(0, 65536, 1); },
+      {"row beyond the sheet",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.WriteNumber(0, 65536, 1);
+       },
        "Cell R65536,C0: Cell address out of range"},
-      {"column beyond the sheet", [](TXLSWrite& w) { w.OpenFile(); w.WriteText(256, 0, "x"); },
+      {"column beyond the sheet",
+       [](TXLSWrite& w) {
+         w.OpenFile();
+         w.WriteText(256, 0, "x");
+       },
        "Cell R0,C256: Cell address out of range"},
-      {"cell in the globals", [](TXLSWrite& w) { w.WriteGlobalData = true; w.OpenFile(); w.WriteNumber(0, 0, 1); },
+      {"cell in the globals",
+       [](TXLSWrite& w) {
+         w.WriteGlobalData = true;
+         w.OpenFile();
+         w.WriteNumber(0, 0, 1);
+       },
        "Cell R0,C0: No sheet begun: call NextSheet first"},
-      {"long font name", [](TXLSWrite& w) { w.Formats.Add().Font.Name = std::string(256, 'f'); w.OpenFile(); },
+      {"long font name",
+       [](TXLSWrite& w) {
+         w.Formats.Add().Font.Name = std::string(256, 'f');
+         w.OpenFile();
+       },
        "Font name is too long: " + std::string(40, 'f') + "..."},
       {"long format text",
        [](TXLSWrite& w) {
@@ -590,8 +672,8 @@ TEST(XlsWrite, PageSetupAndReservedSpace) {
     int Set;
     size_t Written;
   };
-  for (const TReservedCase& reserved : {TReservedCase{xls50, 100, 256}, {xls50, 300, 300}, {xls50, 5000, 2080},
-                                        {xls97, 5000, 5000}}) {
+  for (const TReservedCase& reserved :
+       {TReservedCase{xls50, 100, 256}, {xls50, 300, 300}, {xls50, 5000, 2080}, {xls97, 5000, 5000}}) {
     TTempDir dir;
     TRecordLog log;
     TXLSWrite writer;
@@ -621,8 +703,15 @@ TEST(XlsWrite, PageSetupAndReservedSpace) {
 // ---- colours and number format texts ----
 
 TEST(XlsFormat, ColorIndexes) {
-  for (const auto& [color, index] : {std::pair{xcBlack, 8}, {xcWhite, 9}, {xcNoColor, 64}, {xc56, 0}, {xc63, 1},
-                                     {xc57, 1}, {xc16, 10}, {xc40, 24}, {xc7, 63}})
+  for (const auto& [color, index] : {std::pair{xcBlack, 8},
+                                     {xcWhite, 9},
+                                     {xcNoColor, 64},
+                                     {xc56, 0},
+                                     {xc63, 1},
+                                     {xc57, 1},
+                                     {xc16, 10},
+                                     {xc40, 24},
+                                     {xc7, 63}})
     EXPECT_EQ(ExcelColorIndex(color), index) << int{color};
 }
 

@@ -1,8 +1,7 @@
 #include "net/dns_test_server.h"
 
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>

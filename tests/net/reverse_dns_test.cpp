@@ -72,8 +72,8 @@ TEST(ReverseDns, AddressWithoutRecordFailsAlone) {
   test::TDnsTestServer server(test::TPtrRecords{{"192.0.2.1", "one.test.example"}});
   TObservedRun run(3);
   const std::atomic<bool> cancel{false};
-  ASSERT_TRUE(ReverseLookupAll({"198.51.100.7", "192.0.2.1", "not an address"}, {server.Resolver()},
-                               run.Callbacks(), cancel));
+  ASSERT_TRUE(
+      ReverseLookupAll({"198.51.100.7", "192.0.2.1", "not an address"}, {server.Resolver()}, run.Callbacks(), cancel));
   EXPECT_GT(run.Errors[0], 0);
   EXPECT_EQ(run.FirstNames[0], "");
   EXPECT_EQ(run.Errors[1], 0);
@@ -106,8 +106,8 @@ TEST(ReverseDns, ResolverAddresses) {
     EXPECT_EQ(address.Host, c.Host) << c.Text;
     EXPECT_EQ(address.Port, c.Port) << c.Text;
   }
-  for (const char* bad : {"", "localhost", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:5x",
-                          "[::1", "[::1]x", "[::1]:", "1.2.3.4:53:53"})
+  for (const char* bad : {"", "localhost", "127.0.0.1:", "127.0.0.1:0", "127.0.0.1:65536", "127.0.0.1:5x", "[::1",
+                          "[::1]x", "[::1]:", "1.2.3.4:53:53"})
     EXPECT_THROW(ParseResolverAddress(bad), TarnbeckError) << bad;
 }
 

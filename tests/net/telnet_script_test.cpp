@@ -32,8 +32,11 @@ TEST(TelnetScript, AnswersPromptsWithoutRegardToCase) {
     std::lock_guard lock(mutex);
     received = {afterLogin, afterPassword, afterPrompt};
   });
-  const std::vector<TTelnetPrompt> script = {
-      {"login:", "guest"}, {"password:", "pw-Telnet-1"}, {"$ ", "rotate-logs"}, {"", "never sent"}, {"x", "two\r\nlines"}};
+  const std::vector<TTelnetPrompt> script = {{"login:", "guest"},
+                                             {"password:", "pw-Telnet-1"},
+                                             {"$ ", "rotate-logs"},
+                                             {"", "never sent"},
+                                             {"x", "two\r\nlines"}};
   TRecordingObserver observer;
   RunTelnetScript({"127.0.0.1", server.Port(), 5, 0, 0}, script, observer);
 
@@ -55,7 +58,8 @@ TEST(TelnetScript, FailuresEndTheScript) {
 
   TRecordingObserver refused;
   RunTelnetScript({"127.0.0.1", test::FreeLocalPort(), 5, 0, 0}, {}, refused);
-  EXPECT_NE(refused.TerminalText.find("Connection failed: Connection refused"), std::string::npos) << refused.TerminalText;
+  EXPECT_NE(refused.TerminalText.find("Connection failed: Connection refused"), std::string::npos)
+      << refused.TerminalText;
 
   test::TTcpServer silent([](int fd) { test::ReadUntil(fd, "never", 3000); });
   TRecordingObserver idle;

@@ -2,7 +2,6 @@
 #include "net/web_download.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/socket.h>
 
 #include <atomic>
@@ -65,7 +64,8 @@ class WebDownload : public ::testing::Test {
             test::SendAll(fd, Response("200 OK", "no length\n", false));
           } else if (path == "/stall.log") {
             test::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n0123456789");
-            for (int i = 0; i < 100 && !server_.Stopping(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 100 && !server_.Stopping(); ++i)
+              std::this_thread::sleep_for(std::chrono::milliseconds(50));
           } else if (path == "/secret.log") {
             const bool authorized = request.find(kAuthorization) != std::string::npos;
             test::SendAll(fd, authorized ? Response("200 OK", "secret log\n") : Response("401 Unauthorized", ""));
@@ -100,8 +100,9 @@ TEST_F(WebDownload, FetchesActiveFilesAndSkipsOneThatStalls) {
   EXPECT_FALSE(std::filesystem::exists(target_.Path("stall.log")));
   EXPECT_FALSE(std::filesystem::exists(target_.Path("stall.log.download")));
   EXPECT_EQ(observer.Statuses.front(), "Receiving: " + Url("/a.log"));
-  EXPECT_NE(std::find(observer.Statuses.begin(), observer.Statuses.end(), "No data for 1 seconds: " + Url("/stall.log")),
-            observer.Statuses.end());
+  EXPECT_NE(
+      std::find(observer.Statuses.begin(), observer.Statuses.end(), "No data for 1 seconds: " + Url("/stall.log")),
+      observer.Statuses.end());
   for (const char* text : {"Received 5000 of 5000 bytes", "Received 10 of 100 bytes", "Received 10 bytes"})
     EXPECT_NE(std::find(observer.ByteTexts.begin(), observer.ByteTexts.end(), text), observer.ByteTexts.end()) << text;
 }

@@ -29,7 +29,9 @@ class ReportStore : public ::testing::Test {
   }
 
   // Runs one statement of the test's own on a table file, bypassing the store.
-  void Raw(const char* file, const std::string& sql) { TSqliteDb(dir_.Path(file), TSqliteOpen::ReadWrite).Execute(sql); }
+  void Raw(const char* file, const std::string& sql) {
+    TSqliteDb(dir_.Path(file), TSqliteOpen::ReadWrite).Execute(sql);
+  }
 
   std::vector<std::string> ListedNames() {
     std::vector<std::string> names;
@@ -79,9 +81,9 @@ TEST_F(ReportStore, EveryColumnRoundTrips) {
   expected.FromDate = back.FromDate;
   const auto fields = [](const TReportDefinition& r) {
     return std::tie(r.Name, r.Domain, r.SiteTree, r.LogFiles, r.Targets, r.FromDate, r.ToDate, r.DateSelection,
-                    r.LastHoures, r.FTPSite, r.FTPUserName, r.FTPPassword, r.FTPFiles, r.TelnetCommands,
-                    r.FTPDownload, r.WEBFiles, r.WEBUsername, r.WEBPassword, r.TelnetOptions, r.WEBDownload,
-                    r.LastDays, r.ID, r.DefaultPage, r.Track);
+                    r.LastHoures, r.FTPSite, r.FTPUserName, r.FTPPassword, r.FTPFiles, r.TelnetCommands, r.FTPDownload,
+                    r.WEBFiles, r.WEBUsername, r.WEBPassword, r.TelnetOptions, r.WEBDownload, r.LastDays, r.ID,
+                    r.DefaultPage, r.Track);
   };
   EXPECT_TRUE(fields(back) == fields(expected));
 
@@ -123,8 +125,9 @@ TEST_F(ReportStore, TelnetPasswordAnswersAreKeptApartAndTheLinesStay) {
     TSqliteDb raw(dir_.Path(kReportsFileName), TSqliteOpen::ReadWrite);
     TSqliteStatement stored = raw.Prepare("SELECT TelnetCommands FROM reports");
     ASSERT_TRUE(stored.Step());
-    EXPECT_EQ(stored.Text(0), WriteTelnetMemo({{"login:", "guest"}, {"Password:", "********"}, {"$ ", "rotate"},
-                                               {"PASSPHRASE", "********"}}));
+    EXPECT_EQ(stored.Text(0),
+              WriteTelnetMemo(
+                  {{"login:", "guest"}, {"Password:", "********"}, {"$ ", "rotate"}, {"PASSPHRASE", "********"}}));
   }
   EXPECT_EQ(dm_.ReadReport().TelnetCommands, report.TelnetCommands);
 
@@ -201,7 +204,8 @@ TEST_F(ReportStore, TelnetOptionsAreStoredAsDecimalText) {
   Raw(kReportsFileName, "UPDATE reports SET TelnetOptions = '2' WHERE Name = 'Raw'");
 
   TSqliteDb raw(dir_.Path(kReportsFileName), TSqliteOpen::ReadWrite);
-  TSqliteStatement stored = raw.Prepare("SELECT typeof(TelnetOptions), TelnetOptions FROM reports WHERE Name = 'Telnet'");
+  TSqliteStatement stored =
+      raw.Prepare("SELECT typeof(TelnetOptions), TelnetOptions FROM reports WHERE Name = 'Telnet'");
   ASSERT_TRUE(stored.Step());
   EXPECT_EQ(stored.Text(0), "text");
   EXPECT_EQ(stored.Text(1), "3");

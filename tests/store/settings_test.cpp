@@ -101,10 +101,8 @@ TEST(Settings, TimeZoneChoices) {
     int Hours;
     int Written;
   } cases[] = {
-      {"2", TTimeZoneChoice::FixedOffset, 2, 2},
-      {"-5", TTimeZoneChoice::FixedOffset, -5, -5},
-      {"0", TTimeZoneChoice::FileTimes, 0, 0},
-      {"-100", TTimeZoneChoice::FileOffset, 0, -100},
+      {"2", TTimeZoneChoice::FixedOffset, 2, 2},   {"-5", TTimeZoneChoice::FixedOffset, -5, -5},
+      {"0", TTimeZoneChoice::FileTimes, 0, 0},     {"-100", TTimeZoneChoice::FileOffset, 0, -100},
       {"x", TTimeZoneChoice::FileOffset, 0, -100},
   };
   for (const auto& c : cases) {
@@ -147,7 +145,7 @@ TEST(Settings, NetworkLimitsOutOfRangeReadAsTheirDefaults) {
   const struct {
     const char* Key;
     int TNetworkSettings::*Field;
-    const char* Inside;  // read as written
+    const char* Inside;   // read as written
     const char* Outside;  // read as the default
   } cases[] = {
       {"TelnetPort", &TNetworkSettings::TelnetPort, "65535", "65536"},

@@ -24,7 +24,8 @@ class SampleSite {
   SampleSite() {
     const QDir tables(QStringLiteral(TARNBECK_SOURCE_DIR "/data/tables"));
     for (const QString& name : tables.entryList(QDir::Files)) QFile::copy(tables.filePath(name), dir_.filePath(name));
-    analyzer_ = std::make_unique<TLogAnalyzer>(dir_.path().toStdString() + "/", TLoadSettings{.StandardBiasMinutes = 0});
+    analyzer_ =
+        std::make_unique<TLogAnalyzer>(dir_.path().toStdString() + "/", TLoadSettings{.StandardBiasMinutes = 0});
     TLoadObserver quiet;
     LoadReportLogs(*analyzer_, BuildLogFileList({"1" TARNBECK_SOURCE_DIR "/data/samples/*"}), quiet);
     analyzer_->Tables.LoadUserAgents();
@@ -55,7 +56,8 @@ class LogDataViewTest : public QObject {
     TLogDataView view;
     const TLogDataModel& model = view.Model();
     QStringList captions;
-    for (int c = 0; c < model.columnCount(); ++c) captions << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    for (int c = 0; c < model.columnCount(); ++c)
+      captions << model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
     QCOMPARE(captions, (QStringList{"Remote Host", "Login", "User Name", "Date", "Request", "Status", "Bytes",
                                     "Referrer", "User Agent", "UID"}));
     QCOMPARE(model.rowCount(), 0);  // no analyzer yet

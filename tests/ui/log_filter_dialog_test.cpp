@@ -23,8 +23,8 @@ double Clock(int hour, int minute, int second) { return At(1899, 12, 30, hour, m
 // Every field the dialog edits or keeps.
 auto Fields(const TFilterData& f) {
   return std::tie(f.Exclude, f.Filters, f.Domain, f.Referrer, f.UserName, f.DateFrom, f.DateTo, f.DayOfWeek,
-                  f.HourOfDay, f.Request, f.StatusFrom, f.StatusTo, f.OpSystem, f.Browser, f.RequestType,
-                  f.TrackUser, f.TrackBackwards);
+                  f.HourOfDay, f.Request, f.StatusFrom, f.StatusTo, f.OpSystem, f.Browser, f.RequestType, f.TrackUser,
+                  f.TrackBackwards);
 }
 
 TFilterData EveryCriterion() {
@@ -169,13 +169,16 @@ class LogFilterDialogTest : public QObject {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("focused");
     QTest::newRow("dates") << At(2026, 11, 9) << At(2026, 11, 2, 23) << 0 << 0
-                           << "The date range ends before it starts." << "dtDateTo";
+                           << "The date range ends before it starts."
+                           << "dtDateTo";
     QTest::newRow("times of one day") << At(2026, 11, 9, 18) << At(2026, 11, 9, 8) << 0 << 0
-                                      << "The date range ends before it starts." << "dtTimeTo";
+                                      << "The date range ends before it starts."
+                                      << "dtTimeTo";
     QTest::newRow("times only") << Clock(17, 0, 0) << Clock(8, 0, 0) << 0 << 0
-                                << "The date range ends before it starts." << "dtTimeTo";
-    QTest::newRow("statuses") << 0.0 << Clock(23, 59, 59) << 404 << 400
-                              << "The status range ends before it starts." << "lbStatusTo";
+                                << "The date range ends before it starts."
+                                << "dtTimeTo";
+    QTest::newRow("statuses") << 0.0 << Clock(23, 59, 59) << 404 << 400 << "The status range ends before it starts."
+                              << "lbStatusTo";
   }
 
   void InvertedRangesAreRefusedWithTheFieldFocused() {

@@ -1,13 +1,13 @@
 #include "ui/main_window.h"
 
 #include <QAction>
-#include <QClipboard>
-#include <QLineEdit>
-#include <QMimeData>
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -71,7 +71,6 @@ class TSampleHome {
   static constexpr const char* kSampleLogs = TARNBECK_SOURCE_DIR "/data/samples/*";
 
  private:
-
   // Visits of five requests from many hosts over a few days.
   std::string WriteBigLog(int lines) const {
     const std::string path = dir_.Path("big.log");
@@ -279,11 +278,13 @@ class MainWindowTest : public QObject {
       if (std::string_view(action->Name) == "actGeneral") shown[1][1] = rows[1][1];  // the time of the run
       QCOMPARE(shown.size(), rows.size());
       for (size_t r = 0; r < rows.size(); ++r)
-        QVERIFY2(shown[r] == rows[r], qPrintable(QString(action->Name) + ": " + Joined(shown[r]) + " / " + Joined(rows[r])));
+        QVERIFY2(shown[r] == rows[r],
+                 qPrintable(QString(action->Name) + ": " + Joined(shown[r]) + " / " + Joined(rows[r])));
       QCOMPARE(Caption(), QStringLiteral("  ") + action->Caption);
     }
     // The samples have no targets and no authenticated users; every other report has rows.
-    QVERIFY2(reportsWithRows >= static_cast<int>(TreeReports().size()) - 3, qPrintable(QString::number(reportsWithRows)));
+    QVERIFY2(reportsWithRows >= static_cast<int>(TreeReports().size()) - 3,
+             qPrintable(QString::number(reportsWithRows)));
   }
 
   void DispatchRules() {
@@ -316,7 +317,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(Page()->objectName(), QStringLiteral("HTML"));
     Select("actError404");
     QCOMPARE(window.View(), TReportView::HTML);
-    QVERIFY(window.findChild<QTextBrowser*>(QStringLiteral("HTML"))->toPlainText().contains(QStringLiteral("Missing Files")));
+    QVERIFY(window.findChild<QTextBrowser*>(QStringLiteral("HTML"))
+                ->toPlainText()
+                .contains(QStringLiteral("Missing Files")));
 
     // Log Data: its own page; the HTML tool button goes off (back to List), the menu item stays.
     Select("actLogData");
@@ -426,7 +429,8 @@ class MainWindowTest : public QObject {
     QVERIFY(qobject_cast<TVrGrid*>(Page()) != nullptr);
     const TVrTree& list = *window.ReportGrid();
     QCOMPARE(list.Rows().Count(), matching);
-    for (int r = 0; r < list.Rows().Count(); ++r) QVERIFY(list.Rows().Items(r).GetText(4).find("index") != std::string::npos);
+    for (int r = 0; r < list.Rows().Count(); ++r)
+      QVERIFY(list.Rows().Items(r).GetText(4).find("index") != std::string::npos);
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("StatusText"))->text(),
              QStringLiteral("Filtered: %1 lines").arg(matching));
     QVERIFY(filter->isEnabled());

@@ -98,7 +98,8 @@ class SelectReportDialogTest : public QObject {
   }
 
   void RowsSummarizeEachReportsFiles() {
-    const std::string log = dir_->Write("access.log", Combined("a", "10:00:00") + Combined("b", "11:00:00", "/a", 200, "12"));
+    const std::string log =
+        dir_->Write("access.log", Combined("a", "10:00:00") + Combined("b", "11:00:00", "/a", 200, "12"));
     const std::string gzip = dir_->Write("old.log.gz", std::string(40, 'x'));
     Add("Local", Ticked(log));
     Add("Ftp only", "", Ticked("/logs/access.log"));

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/report_frame.h"
+#include "message_box_probe.h"
 #include "ui/vr_cell_painter.h"
 #include "ui/vr_grid_header.h"
 #include "ui/vr_grid_model.h"
-#include "message_box_probe.h"
 #include "ui_tests.h"
 
 namespace tarnbeck::test {
@@ -22,7 +22,8 @@ constexpr int kWidth = 100;  // every column of the test grids
 
 // The main window's report grid: every option but editing, and the three report formats.
 void SetUpLikeReportGrid(TVrTree& tree) {
-  tree.Options = {vtoHorizLines, vtoVertLines, vtoHorizScroll, vtoVertScroll, vtoMouseSizeHiddenCols, vtoSortOnTitleClick};
+  tree.Options = {vtoHorizLines, vtoVertLines,           vtoHorizScroll,
+                  vtoVertScroll, vtoMouseSizeHiddenCols, vtoSortOnTitleClick};
   tree.ZerosAsBlank = true;
   AddReportFormats(tree);
 }
@@ -315,10 +316,10 @@ class VrGridTest : public QObject {
         {Qt::Key_PageUp, {}, 20, 20},
         {Qt::Key_Down, Qt::ControlModifier, 20, 20},  // Ctrl with an arrow does nothing
         {Qt::Key_End, Qt::ControlModifier, 20, 20},
-        {Qt::Key_Up, {}, 19, 19},                     // leaving the view scrolls one row
-        {Qt::Key_Down, {}, 20, 19},                   // inside the view: no scrolling
+        {Qt::Key_Up, {}, 19, 19},    // leaving the view scrolls one row
+        {Qt::Key_Down, {}, 20, 19},  // inside the view: no scrolling
         {Qt::Key_End, {}, 99, 80},
-        {Qt::Key_PageDown, {}, 99, 80},               // already on the last row
+        {Qt::Key_PageDown, {}, 99, 80},  // already on the last row
         {Qt::Key_Home, {}, 0, 0},
         {Qt::Key_PageUp, {}, 0, 0},
     };

@@ -1,9 +1,9 @@
 // The main window's pieces that need no window: the command line, the context-action rules, the
 // addresses given to the browser, the locale taken from Qt, the report tree, the HTML view's loading.
 
-#include <QtTest>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QtTest>
 
 #include "app/report_frame.h"
 #include "ui/command_line.h"
@@ -99,10 +99,14 @@ class WindowPartsTest : public QObject {
   void DomainOfAnAddress_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("domain");
-    QTest::newRow("scheme, host and path") << "http://www.a.example/docs/x.htm" << "www.a.example";
-    QTest::newRow("no path") << "https://www.a.example" << "www.a.example";
-    QTest::newRow("no scheme") << "www.a.example/docs/x.htm" << "www.a.example";
-    QTest::newRow("host only") << "www.a.example" << "www.a.example";
+    QTest::newRow("scheme, host and path") << "http://www.a.example/docs/x.htm"
+                                           << "www.a.example";
+    QTest::newRow("no path") << "https://www.a.example"
+                             << "www.a.example";
+    QTest::newRow("no scheme") << "www.a.example/docs/x.htm"
+                               << "www.a.example";
+    QTest::newRow("host only") << "www.a.example"
+                               << "www.a.example";
   }
   void DomainOfAnAddress() {
     QFETCH(QString, address);
@@ -113,15 +117,24 @@ class WindowPartsTest : public QObject {
   void OnlyWebAddressesGoToTheBrowser_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("url");
-    QTest::newRow("http") << "http://www.a.example/p?q=1" << "http://www.a.example/p?q=1";
-    QTest::newRow("https") << "https://www.a.example/" << "https://www.a.example/";
-    QTest::newRow("ftp") << "ftp://files.a.example/x.gz" << "ftp://files.a.example/x.gz";
-    QTest::newRow("host of a referrer report") << "www.a.example" << "http://www.a.example";
-    QTest::newRow("file") << "file:///etc/passwd" << "";
-    QTest::newRow("javascript") << "javascript:alert(1)" << "";
-    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>" << "";
-    QTest::newRow("other scheme") << "smb://server/share" << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("http") << "http://www.a.example/p?q=1"
+                          << "http://www.a.example/p?q=1";
+    QTest::newRow("https") << "https://www.a.example/"
+                           << "https://www.a.example/";
+    QTest::newRow("ftp") << "ftp://files.a.example/x.gz"
+                         << "ftp://files.a.example/x.gz";
+    QTest::newRow("host of a referrer report") << "www.a.example"
+                                               << "http://www.a.example";
+    QTest::newRow("file") << "file:///etc/passwd"
+                          << "";
+    QTest::newRow("javascript") << "javascript:alert(1)"
+                                << "";
+    QTest::newRow("data") << "data:text/html,<script>alert(1)</script>"
+                          << "";
+    QTest::newRow("other scheme") << "smb://server/share"
+                                  << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
   void OnlyWebAddressesGoToTheBrowser() {
     QFETCH(QString, text);
@@ -154,15 +167,16 @@ class WindowPartsTest : public QObject {
     BuildReportTree(tree, QStringLiteral("www.a.example"));
     QStringList top;
     for (int i = 0; i < tree.topLevelItemCount(); ++i) top << tree.topLevelItem(i)->text(0);
-    QCOMPARE(top, (QStringList{"General", "Log Data", "Visitors", "Time period", "Referring", "Pages",
-                               "Search Engines", "Errors", "www.a.example"}));
+    QCOMPARE(top, (QStringList{"General", "Log Data", "Visitors", "Time period", "Referring", "Pages", "Search Engines",
+                               "Errors", "www.a.example"}));
     const auto children = [&](int index) {
       QStringList texts;
-      for (int i = 0; i < tree.topLevelItem(index)->childCount(); ++i) texts << tree.topLevelItem(index)->child(i)->text(0);
+      for (int i = 0; i < tree.topLevelItem(index)->childCount(); ++i)
+        texts << tree.topLevelItem(index)->child(i)->text(0);
       return texts;
     };
-    QCOMPARE(children(2), (QStringList{"Top Domains", "Domains", "Browser", "Operating System", "Authenticated Users",
-                                       "Paths"}));
+    QCOMPARE(children(2),
+             (QStringList{"Top Domains", "Domains", "Browser", "Operating System", "Authenticated Users", "Paths"}));
     QCOMPARE(children(3), (QStringList{"Weekday", "Hour of day", "Daily Access", "Weekly Access", "Monthly Access"}));
     QCOMPARE(children(4), (QStringList{"Domains", "Pages", "URL", "Page Referring", "Target Referring"}));
     QCOMPARE(children(5), (QStringList{"Top Entry", "Top Exit", "Most Visited"}));

@@ -87,7 +87,7 @@ void Build404Report(const TLogAnalyzer& analyzer, TVrTree& grid) {
 void Build404ReferrerReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   TCountedList<int32_t> pages;
   TCountedList<std::pair<int32_t, int32_t>, PairHash> pairs;  // (page, referrer)
-  std::vector<std::vector<size_t>> referrersOfPage;          // pair positions by page position
+  std::vector<std::vector<size_t>> referrersOfPage;           // pair positions by page position
   for (const TLogRequest& request : analyzer.Requests) {
     if (request.Status != 404 || request.Referrer == 0) continue;
     const size_t page = pages.Add(request.Url);
@@ -112,7 +112,8 @@ void Build404ReferrerReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
 void BuildErrorReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   TCountedList<std::pair<int32_t, int32_t>, PairHash> errors;  // (page, status)
   for (const TLogRequest& request : analyzer.Requests)
-    if (request.Status > 299 && request.Status != 404 && request.Status != 304) errors.Add({request.Url, request.Status});
+    if (request.Status > 299 && request.Status != 404 && request.Status != 304)
+      errors.Add({request.Url, request.Status});
   for (const auto& entry : errors.Entries()) {
     TVrRow& row = grid.Rows().Add();
     row.SetText(kErrorUrl, analyzer.UrlPool.Get(entry.Value.first));
@@ -124,33 +125,60 @@ void BuildErrorReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
 
 const char* StatusMeaning(int status) {
   switch (status) {
-    case 300: return "Multiple Choices";
-    case 301: return "Moved Permanently";
-    case 302: return "Moved Temporarily";
-    case 303: return "See Other";
-    case 305: return "Use Proxy";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 402: return "Payment Required";
-    case 403: return "Forbidden";
-    case 405: return "Method Not Allowed";
-    case 406: return "Not Acceptable";
-    case 407: return "Proxy Authentication Required";
-    case 408: return "Request Time-Out";
-    case 409: return "Conflict";
-    case 410: return "Gone";
-    case 411: return "Length Required";
-    case 412: return "Precondition Failed";
-    case 413: return "Request Entity Too Large";
-    case 414: return "Request-URI Too Large";
-    case 415: return "Unsupported Media Type";
-    case 500: return "Server Error";
-    case 501: return "Not Implemented";
-    case 502: return "Bad Gateway";
-    case 503: return "Out of Resources";
-    case 504: return "Gateway Time-Out";
-    case 505: return "HTTP Version not supported";
-    default: return "[Unknown]";
+    case 300:
+      return "Multiple Choices";
+    case 301:
+      return "Moved Permanently";
+    case 302:
+      return "Moved Temporarily";
+    case 303:
+      return "See Other";
+    case 305:
+      return "Use Proxy";
+    case 400:
+      return "Bad Request";
+    case 401:
+      return "Unauthorized";
+    case 402:
+      return "Payment Required";
+    case 403:
+      return "Forbidden";
+    case 405:
+      return "Method Not Allowed";
+    case 406:
+      return "Not Acceptable";
+    case 407:
+      return "Proxy Authentication Required";
+    case 408:
+      return "Request Time-Out";
+    case 409:
+      return "Conflict";
+    case 410:
+      return "Gone";
+    case 411:
+      return "Length Required";
+    case 412:
+      return "Precondition Failed";
+    case 413:
+      return "Request Entity Too Large";
+    case 414:
+      return "Request-URI Too Large";
+    case 415:
+      return "Unsupported Media Type";
+    case 500:
+      return "Server Error";
+    case 501:
+      return "Not Implemented";
+    case 502:
+      return "Bad Gateway";
+    case 503:
+      return "Out of Resources";
+    case 504:
+      return "Gateway Time-Out";
+    case 505:
+      return "HTTP Version not supported";
+    default:
+      return "[Unknown]";
   }
 }
 

@@ -27,8 +27,8 @@ class TPathCounter {
   std::vector<int32_t> pages_;     // the pages of every distinct path, in order
   std::vector<size_t> starts_{0};  // path i is pages_[starts_[i]] up to pages_[starts_[i + 1]]
   std::vector<int32_t> counts_;
-  std::vector<uint64_t> hashes_;   // by path
-  std::vector<uint32_t> slots_;    // path number + 1, or 0 for a free slot; a power of two long
+  std::vector<uint64_t> hashes_;  // by path
+  std::vector<uint32_t> slots_;   // path number + 1, or 0 for a free slot; a power of two long
 };
 
 }  // namespace tarnbeck

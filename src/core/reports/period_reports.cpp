@@ -186,8 +186,7 @@ void BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   };
   const auto& names = grid.GetLocale().LongMonthNames;
   const TCalendarSlots slots = CalendarSlots(
-      days, folded, folded(days.Last) + 1,
-      [&](int i) { return names[static_cast<size_t>((m0 + i - 1) % 12)]; },
+      days, folded, folded(days.Last) + 1, [&](int i) { return names[static_cast<size_t>((m0 + i - 1) % 12)]; },
       [](double day) { return DecodeDate(day).Month; },
       [&](int month, int year) { return names[static_cast<size_t>(month - 1)] + " " + std::to_string(year); });
   const auto totals = CountSlots(analyzer, slots.Labels.size(), [&](double time) { return slots.SlotOf(time); });

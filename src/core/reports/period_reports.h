@@ -27,7 +27,7 @@ enum TPeriodColumn {
 struct PeriodTotals {
   int32_t Hits = 0;
   int32_t Users = 0;
-  double Time = 0;   // days
+  double Time = 0;  // days
   double Bytes = 0;
 };
 

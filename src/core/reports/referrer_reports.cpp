@@ -98,8 +98,9 @@ std::vector<TReferral> WalkReferrals(const TLogAnalyzer& analyzer, bool excludeS
 
 // The walk without a target callback, worked out once for the referrer reports that share it.
 std::shared_ptr<const std::vector<TReferral>> SharedReferralWalk(const TLogAnalyzer& analyzer, bool excludeSearch) {
-  const std::string madeFrom = std::to_string(excludeSearch) + " " + std::to_string(analyzer.Tables.SearchEnginesVersion) +
-                               " " + std::to_string(analyzer.Tables.TargetsVersion) + " " + analyzer.Settings().Domain;
+  const std::string madeFrom = std::to_string(excludeSearch) + " " +
+                               std::to_string(analyzer.Tables.SearchEnginesVersion) + " " +
+                               std::to_string(analyzer.Tables.TargetsVersion) + " " + analyzer.Settings().Domain;
   return SharedResult<std::vector<TReferral>>(analyzer, "referral walk", madeFrom,
                                               [&] { return WalkReferrals(analyzer, excludeSearch, nullptr); });
 }
@@ -123,8 +124,9 @@ std::string ReferrerKey(std::string_view referrer, TReferrerMode mode) {
 }
 
 // A heading row per group with the sum of its referrer counts, a sub-row per referrer.
-void AddReferrerGroup(TVrTree& grid, const std::string& label, const std::vector<std::pair<int32_t, int32_t>>& referrers,
-                      const TLogAnalyzer& analyzer, bool markEmpty) {
+void AddReferrerGroup(TVrTree& grid, const std::string& label,
+                      const std::vector<std::pair<int32_t, int32_t>>& referrers, const TLogAnalyzer& analyzer,
+                      bool markEmpty) {
   TVrRow& group = grid.Rows().Add();
   group.SetText(kReferringGroup, label);
   group.Heading = 1;
@@ -170,14 +172,15 @@ class TReferrerGroups {
 
 }  // namespace
 
-void ShareReferralWalk(const TLogAnalyzer& analyzer, bool excludeSearch) { SharedReferralWalk(analyzer, excludeSearch); }
+void ShareReferralWalk(const TLogAnalyzer& analyzer, bool excludeSearch) {
+  SharedReferralWalk(analyzer, excludeSearch);
+}
 
 void BuildReferrerReport(const TLogAnalyzer& analyzer, TVrTree& grid, TReferrerMode mode, bool excludeSearch) {
   const std::shared_ptr<const std::vector<TReferral>> entries = SharedReferralWalk(analyzer, excludeSearch);
   std::unordered_map<std::string, int> rowOf;  // first-column text to row, beside the grid
   for (const TReferral& entry : *entries) {
-    const std::string key =
-        ReferrerKey(analyzer.ReferrerPool.Get(analyzer.Requests[entry.Request].Referrer), mode);
+    const std::string key = ReferrerKey(analyzer.ReferrerPool.Get(analyzer.Requests[entry.Request].Referrer), mode);
     const auto [it, added] = rowOf.try_emplace(key, grid.Rows().Count());
     if (added) grid.Rows().Add().SetText(kReferralLabel, key);
     TVrRow& row = grid.Rows().Items(it->second);

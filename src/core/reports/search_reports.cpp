@@ -57,7 +57,8 @@ std::vector<int32_t> WalkSearches(const TLogAnalyzer& analyzer) {
       searchVisit = request.Visit;
       walk.push_back(request.Referrer);
     }
-    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 && TargetOfUrl(analyzer, request.Url) >= 0)
+    if (request.Visit == searchVisit && request.Status < 400 && request.Status != 206 &&
+        TargetOfUrl(analyzer, request.Url) >= 0)
       walk.push_back(0);
   }
   return walk;
@@ -103,15 +104,22 @@ void BuildSearchReport(const TLogAnalyzer& analyzer, TVrTree& grid, TSearchRepor
       continue;
     }
     known[id] = 1;
-    const TSearchEngine& found = tables.SearchEngines[static_cast<size_t>(SearchEngineOfReferrer(analyzer, referrerIndex))];
+    const TSearchEngine& found =
+        tables.SearchEngines[static_cast<size_t>(SearchEngineOfReferrer(analyzer, referrerIndex))];
     const std::string_view referrer = analyzer.ReferrerPool.Get(referrerIndex);
     switch (mode) {
-      case kSearchEngines: countTexts({found.Name}, positionsOf[id]); break;
+      case kSearchEngines:
+        countTexts({found.Name}, positionsOf[id]);
+        break;
       case kSearchPhrasesPerEngine:
         countTexts({found.Name + ":" + ExtractSearchPhrase(found, referrer)}, positionsOf[id]);
         break;
-      case kSearchPhrases: countTexts({ExtractSearchPhrase(found, referrer)}, positionsOf[id]); break;
-      case kSearchKeywords: countTexts(SplitKeywords(ExtractSearchPhrase(found, referrer)), positionsOf[id]); break;
+      case kSearchPhrases:
+        countTexts({ExtractSearchPhrase(found, referrer)}, positionsOf[id]);
+        break;
+      case kSearchKeywords:
+        countTexts(SplitKeywords(ExtractSearchPhrase(found, referrer)), positionsOf[id]);
+        break;
     }
   }
 
@@ -136,7 +144,8 @@ void BuildSearchReport(const TLogAnalyzer& analyzer, TVrTree& grid, TSearchRepor
 
 void BuildSpiderReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   const TClassificationTables& tables = analyzer.Tables;
-  auto spiderOf = MakePoolMemo<int>(analyzer.AgentPool, [&tables](std::string_view agent) { return tables.FindSpider(agent); });
+  auto spiderOf =
+      MakePoolMemo<int>(analyzer.AgentPool, [&tables](std::string_view agent) { return tables.FindSpider(agent); });
   std::vector<int32_t> hits(tables.Spiders.size(), 0);
   std::vector<int32_t> occasions(tables.Spiders.size(), 0);
   TUserTracker visits;  // moved by spider requests only

@@ -11,8 +11,13 @@ enum TSearchReportMode { kSearchEngines = 0, kSearchPhrasesPerEngine = 1, kSearc
 // The columns of the search engine, phrase and keyword reports.
 enum TSearchColumn { kSearchLabel, kSearchCount, kSearchCountPercent, kSearchTarget };
 // The phrases per engine report: the engine, then the columns above.
-enum TPhraseEngineColumn { kPhraseEngine, kPhraseEnginePhrase, kPhraseEngineCount, kPhraseEngineCountPercent,
-                           kPhraseEngineTarget };
+enum TPhraseEngineColumn {
+  kPhraseEngine,
+  kPhraseEnginePhrase,
+  kPhraseEngineCount,
+  kPhraseEngineCountPercent,
+  kPhraseEngineTarget
+};
 enum TSpiderColumn { kSpiderName, kSpiderHits, kSpiderOccasions };
 
 // The search reports read the search-engine table and the targets as loaded.

@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <functional>
-#include <unordered_map>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/diverse.h"
@@ -70,7 +70,8 @@ void BuildTopDomainReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   auto rowOf = MakePoolMemo<int>(analyzer.HostPool, [&tables](std::string_view host) {
     const size_t dot = host.rfind('.');
     // Only host names count: a dot that is not the last character, not followed by a digit.
-    if (dot == std::string_view::npos || dot + 1 == host.size() || std::isdigit(static_cast<unsigned char>(host[dot + 1])))
+    if (dot == std::string_view::npos || dot + 1 == host.size() ||
+        std::isdigit(static_cast<unsigned char>(host[dot + 1])))
       return -1;
     const int found = tables.FindTopDomain(LowerCase(host.substr(dot + 1)));
     return found < 0 ? 0 : found;
