@@ -193,6 +193,8 @@ class TLogAnalyzer {
   };
 
   void CommitRequest();
+  // Adds the request to the load totals: first and last time, bytes and the status counters.
+  void AddToTotals(const TLogRequest& request);
   // Commits the scratch slot's request when every filter lets it through.
   void CommitFiltered(const std::vector<TFilterData>& filters);
   void LastLinePass(TLineReader& reader);

@@ -79,8 +79,7 @@ void TLogAnalyzer::PrefetchSplitLine(const TSplitLine& split, int stage) const {
   }
 }
 
-void TLogAnalyzer::CommitRequest() {
-  const TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
+void TLogAnalyzer::AddToTotals(const TLogRequest& request) {
   if (request.Time > 0 && request.Time < FirstTime) FirstTime = request.Time;
   if (request.Time > LastTime) LastTime = request.Time;
   TotalBytes += request.Bytes;
@@ -90,6 +89,11 @@ void TLogAnalyzer::CommitRequest() {
     ++PartialCount;
   else if (request.Status >= 400 && request.Status <= 499)
     ++ClientErrorCount;
+}
+
+void TLogAnalyzer::CommitRequest() {
+  const TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
+  AddToTotals(request);
   const int32_t visit = AssignVisit(request.Host, request.Time);
   Requests[static_cast<size_t>(RequestCount)].Visit = visit;
   if (++RequestCount >= Capacity) EnsureCapacity(Capacity + 20000);

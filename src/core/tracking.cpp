@@ -113,15 +113,7 @@ void TLogAnalyzer::LoadStore(const std::string& path, const std::vector<std::str
   TotalBytes = 0;
   NotModifiedCount = PartialCount = ClientErrorCount = 0;
   for (TLogRequest& request : Requests) {
-    if (request.Time > 0 && request.Time < FirstTime) FirstTime = request.Time;
-    if (request.Time > LastTime) LastTime = request.Time;
-    TotalBytes += request.Bytes;
-    if (request.Status == 304)
-      ++NotModifiedCount;
-    else if (request.Status == 206)
-      ++PartialCount;
-    else if (request.Status >= 400 && request.Status <= 499)
-      ++ClientErrorCount;
+    AddToTotals(request);
     request.Visit = AssignVisit(request.Host, request.Time);
   }
   ClearVisitTrackers();
