@@ -38,7 +38,8 @@ std::string RemoteFileName(std::string_view line) {
 
 std::string LocalFileName(const std::string& folder, const TDownloadPlace& place, std::string_view line) {
   const std::string name = RemoteFileName(line);
-  const std::string remote = "\"" + std::string(line.substr(1)) + "\"";
+  std::string remote = "\"";
+  remote.append(line.substr(1)).push_back('"');
   if (name.empty() || name == "." || name == "..")
     throw TarnbeckError(remote + " does not end in a file name to store the download under");
   if (place.IsReservedName && place.IsReservedName(name))

@@ -20,7 +20,7 @@ struct Result {
 };
 
 struct RunOptions {
-  std::string StdoutPath;     // where standard output goes instead of Output (standard error stays)
+  std::string StdoutPath{};   // where standard output goes instead of Output (standard error stays)
   bool Unprivileged = false;  // run by root, still bound by file modes (no capability passes them)
 };
 
