@@ -43,9 +43,11 @@
 #include "ui/log_data_view.h"
 #include "ui/log_filter_dialog.h"
 #include "ui/open_in_browser.h"
+#include "ui/program_title.h"
 #include "ui/report_build.h"
 #include "ui/report_tree.h"
 #include "ui/select_report_dialog.h"
+#include "ui/site_tree.h"
 #include "ui/text_decode.h"
 #include "ui/vr_grid.h"
 #include "ui/worker_thread.h"
@@ -53,7 +55,6 @@
 namespace tarnbeck {
 namespace {
 
-const QString kProgramTitle = QStringLiteral("Tarnbeck File Analyzer");
 // No one can answer a telnet dialog yet: a server that stays silent this long is left.
 constexpr int kTelnetIdleSeconds = 30;
 constexpr int kLogDataCode = 9;
@@ -106,9 +107,9 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
   look_.SetLocale(locale);
 
   CreateActions();
+  CreateCentralArea();
   CreateMenus();
   CreateToolBar();
-  CreateCentralArea();
   CreateStatusBar();
   ClearReportOnShow();
   ChooseView(TReportView::List);
@@ -122,7 +123,7 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
     program_ = std::make_unique<TProgramStore>(programFolder_);
   } catch (const std::exception& error) {
     // The window still opens; without a store no report can be chosen.
-    QMessageBox::critical(this, kProgramTitle, DecodeText(error.what()));
+    QMessageBox::critical(this, ProgramTitle(), DecodeText(error.what()));
   }
   splitter_->setSizes({settings_.PanelLeftWidth, 784 - settings_.PanelLeftWidth});
 
@@ -246,6 +247,8 @@ void TfrmMain::CreateMenus() {
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->addAction(actCopy_);
   edit->addSeparator();
+  edit->addAction(siteTree_->BuildAction());
+  edit->addSeparator();
   edit->addAction(actFilterLogData_);
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addActions({actViewList_, actViewHTML_, actViewGraph_});
@@ -282,6 +285,11 @@ void TfrmMain::CreateCentralArea() {
   tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree_->setAllColumnsShowFocus(true);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { TreeNodeChanged(node); });
+  siteTree_ = new TSiteTree(*tree_, this, look_.GetLocale());
+  siteTree_->SetStore([this](const std::string& stored) {
+    WriteOpenReport([&stored](TReportDefinition& report) { report.SiteTree = stored; });
+  });
+  connect(siteTree_, &TSiteTree::NodesReplaced, this, [this] { lastRunNode_ = nullptr; });
 
   // The caption line: the report's caption on black, with its buttons at the right.
   auto* captionBar = new QWidget(this);
@@ -394,7 +402,7 @@ void TfrmMain::CreateStatusBar() {
     progress_->setValue(position);
   });
   connect(loadStatus_, &TLoadStatus::WarningRaised, this,
-          [this](const QString& text) { QMessageBox::warning(this, kProgramTitle, text); });
+          [this](const QString& text) { QMessageBox::warning(this, ProgramTitle(), text); });
 }
 
 bool TfrmMain::Loading() const { return loader_->Busy(); }
@@ -404,7 +412,7 @@ bool TfrmMain::Building() const { return builder_->Busy(); }
 void TfrmMain::Start(const QStringList& parameters) {
   bool opened = false;
   for (const TCommandStep& step : ReadCommandLine(parameters)) {
-    if (step.Kind == TCommandStep::kShowHelp) QMessageBox::information(this, kProgramTitle, CommandLineHelpText());
+    if (step.Kind == TCommandStep::kShowHelp) QMessageBox::information(this, ProgramTitle(), CommandLineHelpText());
     if (step.Kind == TCommandStep::kOpenReport) opened = OpenReport(step.ReportName);
   }
   if (!opened) OpenReport({});
@@ -434,6 +442,8 @@ bool TfrmMain::OpenReport(const std::string& name) {
   logDataView_->SetAnalyzer(nullptr);
   analyzer_.reset();
   analyzer_ = MakeReportAnalyzer(report, std::move(filters), settings_, programFolder_);
+  siteTree_->SetReport(analyzer_.get(), DecodeText(domain_), report.SiteTree);
+  siteTree_->SetBuildLimit(settings_.StopBuildTree);
   if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
   StartLoad(report);
   return true;
@@ -481,6 +491,7 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
     for (const std::string& failure : outcome.Failures) lines << DecodeText(failure);
     ShowWarning(lines.join(QLatin1Char('\n')));
   }
+  siteTree_->Refresh();
   trackList_ = loadingTrack_;  // the track list goes with a loaded report
   QTreeWidgetItem* general = tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr;
   lastRunNode_ = nullptr;
@@ -495,6 +506,7 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
 
 void TfrmMain::StopWork() {
   loader_->StopAndWait();
+  siteTree_->Stop();
   builder_->StopAndWait();
   pendingBuild_.reset();
   currentBuild_.reset();
@@ -522,6 +534,11 @@ void TfrmMain::ClearReportOnShow() {
 
 void TfrmMain::TreeNodeChanged(QTreeWidgetItem* node) {
   const TReportAction* action = NodeAction(node);
+  if (action != nullptr && action->Tag == kTagSiteRoot && !Loading()) {
+    lastRunNode_ = node;
+    siteTree_->RootSelected();
+    return;
+  }
   if (action == nullptr || node == lastRunNode_ || !CanRun(*action) || analyzer_ == nullptr || Loading()) return;
   lastRunNode_ = node;
   RunAction(*action, node);
@@ -706,9 +723,9 @@ void TfrmMain::OpenSelectedAddress(bool domainOnly) {
 
 void TfrmMain::SetStatus(const QString& text) { status_->setText(text); }
 
-void TfrmMain::ShowError(const QString& text) { QMessageBox::critical(this, kProgramTitle, text); }
+void TfrmMain::ShowError(const QString& text) { QMessageBox::critical(this, ProgramTitle(), text); }
 
-void TfrmMain::ShowWarning(const QString& text) { QMessageBox::warning(this, kProgramTitle, text); }
+void TfrmMain::ShowWarning(const QString& text) { QMessageBox::warning(this, ProgramTitle(), text); }
 
 void TfrmMain::ExitProgram() {
   StopWork();
@@ -727,12 +744,26 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
 }
 
 void TfrmMain::SaveOpenReportState() {
+  const QTreeWidgetItem* siteRoot = siteTree_->Root();
+  const std::optional<std::string> siteTree =
+      siteRoot != nullptr && siteRoot->childCount() > 0 ? std::optional(siteTree_->StoredForm()) : std::nullopt;
+  WriteOpenReport([&](TReportDefinition& report) {
+    if (trackList_) report.Track = *trackList_;
+    if (siteTree) report.SiteTree = *siteTree;
+  });
+}
+
+void TfrmMain::WriteOpenReport(const std::function<void(TReportDefinition&)>& change) {
   // The selection may have deleted the open report: then nothing is written.
-  if (program_ == nullptr || reportName_.empty() || !program_->Store().FindReport(reportName_)) return;
-  TReportDefinition report = program_->Store().ReadReport();
-  if (!trackList_ || report.Track == *trackList_) return;
-  report.Track = *trackList_;
-  program_->Store().WriteReport(report);
+  if (program_ == nullptr || reportName_.empty()) return;
+  try {
+    if (!program_->Store().FindReport(reportName_)) return;
+    TReportDefinition report = program_->Store().ReadReport();
+    change(report);
+    program_->Store().WriteReport(report);
+  } catch (const std::exception& error) {
+    ShowError(DecodeText(error.what()));
+  }
 }
 
 void TfrmMain::WriteViewSettingsNow() {

@@ -37,6 +37,7 @@ class TLoadStatus;
 class TLogAnalyzer;
 class TLogDataView;
 class TProgramStore;
+class TSiteTree;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
@@ -123,6 +124,9 @@ class TfrmMain : public QMainWindow {
 
   void ExitProgram();
   void SaveOpenReportState();
+  // Positions the store on the open report and writes the change into its row; nothing when the
+  // report is no longer in the store.
+  void WriteOpenReport(const std::function<void(TReportDefinition&)>& change);
   void WriteViewSettingsNow();
   void ShowError(const QString& text);
   void ShowWarning(const QString& text);
@@ -154,6 +158,7 @@ class TfrmMain : public QMainWindow {
   TFilterData adHocFilter_;  // the filter of "Filter Log Data", kept while the program runs
 
   QTreeWidget* tree_ = nullptr;
+  TSiteTree* siteTree_ = nullptr;
   QSplitter* splitter_ = nullptr;
   QLabel* lblCaption_ = nullptr;
   QToolButton* btn3DGraph_ = nullptr;

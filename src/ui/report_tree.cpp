@@ -10,15 +10,15 @@ namespace {
 
 constexpr int kActionRole = Qt::UserRole;
 
-QTreeWidgetItem* ActionNode(const TReportAction& action, const QString& text) {
+}  // namespace
+
+QTreeWidgetItem* NewActionNode(const TReportAction& action, const QString& text) {
   auto* node = new QTreeWidgetItem({text});
   node->setIcon(0, QIcon::fromTheme(QString::fromLatin1(action.Icon != nullptr ? action.Icon : ""),
                                     QApplication::style()->standardIcon(QStyle::SP_FileIcon)));
   node->setData(0, kActionRole, QVariant::fromValue(static_cast<const void*>(&action)));
   return node;
 }
-
-}  // namespace
 
 void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
   tree.clear();
@@ -28,7 +28,7 @@ void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
   for (const TReportAction& action : ReportCatalog()) {
     if (action.Tag == kTagSiteRoot) siteRoot = &action;
     if (action.Tag <= 0) continue;
-    QTreeWidgetItem* node = ActionNode(action, QString::fromUtf8(action.Caption));
+    QTreeWidgetItem* node = NewActionNode(action, QString::fromUtf8(action.Caption));
     if (action.Category == kNoCategory) {
       tree.addTopLevelItem(node);
       continue;
@@ -42,7 +42,7 @@ void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
     }
     category->addChild(node);
   }
-  if (siteRoot != nullptr) tree.addTopLevelItem(ActionNode(*siteRoot, siteRootText));
+  if (siteRoot != nullptr) tree.addTopLevelItem(NewActionNode(*siteRoot, siteRootText));
   tree.expandAll();
 }
 

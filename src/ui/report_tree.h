@@ -14,6 +14,9 @@ namespace tarnbeck {
 // Replaces the tree's nodes. siteRootText: the open report's domain.
 void BuildReportTree(QTreeWidget& tree, const QString& siteRootText);
 
+// A node that runs the action when it is selected.
+QTreeWidgetItem* NewActionNode(const TReportAction& action, const QString& text);
+
 // The action a node carries; null for a category node.
 const TReportAction* NodeAction(const QTreeWidgetItem* node);
 

@@ -11,5 +11,6 @@ int RunLogFilterDialogTests(int argc, char** argv);
 int RunSelectReportDialogTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
+int RunSiteTreeTests(int argc, char** argv);
 
 }  // namespace tarnbeck::test
