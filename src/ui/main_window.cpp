@@ -585,11 +585,14 @@ void TfrmMain::ShowLogData() {
 
 void TfrmMain::FilterLogData() {
   const TReportAction& action = *FindReportAction("actFilterLogData");
+  const QString shownCaption = lblCaption_->text();
   Dispatch(action, nullptr);
   actFilterLogData_->setEnabled(true);
   if (!EditFilter(TFilterDialogMode::AdHocFilter, adHocFilter_, this,
-                  [this](const QString& topic) { ShowHelpTopic(this, topic); }))
+                  [this](const QString& topic) { ShowHelpTopic(this, topic); })) {
+    lblCaption_->setText(shownCaption);  // the page on show stays, and so does its caption
     return;
+  }
   pages_->setCurrentWidget(gridView_);
   lastRunNode_ = nullptr;  // choosing the Log Data node again shows the whole log
   StartBuild(action, {}, adHocFilter_);

@@ -304,6 +304,7 @@ class MainWindowTest : public TMainWindowFixture {
     OnNextDialog<TfrmLogFilter>([](TfrmLogFilter& dialog) { dialog.reject(); });
     filter->trigger();
     QCOMPARE(window.ReportCode(), 9);
+    QCOMPARE(Caption(), QStringLiteral("  Log Data"));
 
     int matching = 0;
     for (int i = 0; i < requests; ++i)
