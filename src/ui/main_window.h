@@ -121,6 +121,10 @@ class TfrmMain : public QMainWindow {
   void Toggle3D(bool on);
   void SetStatus(const QString& text);
 
+  void ShowOptions();
+  void RunTableReportAgain();
+  void RunNodeAgain(QTreeWidgetItem* node);
+
   void ExitProgram();
   void SaveOpenReportState();
   void WriteViewSettingsNow();
@@ -169,6 +173,7 @@ class TfrmMain : public QMainWindow {
 
   QAction* actSelectSite_ = nullptr;
   QAction* acExit_ = nullptr;
+  QAction* actOptions_ = nullptr;
   QAction* actCopy_ = nullptr;
   QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;
