@@ -131,7 +131,7 @@ TfrmOptions::TfrmOptions(std::string folder, QWidget* parent)
   FillSearchEngines();
   for (const TAgentPage* page : {&spiders_, &userAgents_, &opSystems_}) FillAgents(*page);
   pages_->setCurrentIndex(0);
-  resize(QSize(600, 440).expandedTo(sizeHint()));
+  resize(QSize(700, 460).expandedTo(sizeHint()));
 }
 
 void TfrmOptions::SetCreateDatabase(TCreateDatabase create) {
@@ -263,8 +263,8 @@ QWidget* TfrmOptions::FilesPage() {
 
 QWidget* TfrmOptions::SearchEnginesPage() {
   lvSearchEngines_ = RowList("lvSearchEngines", {tr("Name"), tr("URL"), tr("Phrase start with")});
-  lvSearchEngines_->header()->resizeSection(0, 150);
-  lvSearchEngines_->header()->resizeSection(1, 170);
+  lvSearchEngines_->header()->resizeSection(0, 130);
+  lvSearchEngines_->header()->resizeSection(1, 200);
   auto* add = Button(tr("&Add..."), "btnAddEngine");
   btnEditEngine_ = Button(tr("&Edit..."), "btnEditEngine");
   btnRemoveEngine_ = Button(tr("&Remove"), "btnRemoveEngine");
