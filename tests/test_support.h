@@ -40,6 +40,20 @@ class TNamedPipe {
   int fd_ = -1;
 };
 
+// While it lives, no file of the process may grow beyond `bytes`: a write past it fails with EFBIG
+// as on a full disk (the signal the kernel would send is ignored).
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(unsigned long bytes);
+  ~TFileSizeLimit();
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  unsigned long previous_;
+  void (*previousHandler_)(int);
+};
+
 // The names of the temporary files ("*.~*") in a folder.
 std::vector<std::string> TemporaryFileNames(const std::string& folder);
 

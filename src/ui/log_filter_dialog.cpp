@@ -95,11 +95,6 @@ double DateTimeValue(const QDate& date, const QTime& time) {
   return day + clock;
 }
 
-// Texts are bytes: one shown unchanged keeps its bytes, an edited one is stored as UTF-8.
-std::string TextBytes(const QString& shown, const std::string& original) {
-  return shown == DecodeText(original) ? original : shown.toUtf8().toStdString();
-}
-
 void FillStatusList(QComboBox& list) {
   list.addItem(QString::fromLatin1(kAny), 0);
   for (const char* item : kStatusItems) list.addItem(QString::fromLatin1(item), QString::fromLatin1(item, 3).toInt());
@@ -352,12 +347,12 @@ TFilterData TfrmLogFilter::ReadControls() const {
   for (const auto& [box, bit] : bits)
     if (box->isChecked()) f.Filters |= bit;
   f.Exclude = rbExclude_->isChecked();
-  f.Domain = TextBytes(edDomain_->text(), filter_.Domain);
-  f.Referrer = TextBytes(edReferrer_->text(), filter_.Referrer);
-  f.UserName = TextBytes(edUserName_->text(), filter_.UserName);
-  f.Request = TextBytes(edRequest_->text(), filter_.Request);
-  f.OpSystem = TextBytes(edOpSystem_->currentText(), filter_.OpSystem);
-  f.Browser = TextBytes(edBrowser_->currentText(), filter_.Browser);
+  f.Domain = EncodeText(edDomain_->text(), filter_.Domain);
+  f.Referrer = EncodeText(edReferrer_->text(), filter_.Referrer);
+  f.UserName = EncodeText(edUserName_->text(), filter_.UserName);
+  f.Request = EncodeText(edRequest_->text(), filter_.Request);
+  f.OpSystem = EncodeText(edOpSystem_->currentText(), filter_.OpSystem);
+  f.Browser = EncodeText(edBrowser_->currentText(), filter_.Browser);
   f.DateFrom = DateTimeValue(dtDateFrom_->date(), dtTimeFrom_->time());
   f.DateTo = DateTimeValue(dtDateTo_->date(), dtTimeTo_->time());
   f.DayOfWeek = static_cast<uint8_t>(lbDayOfWeek_->currentIndex());

@@ -30,6 +30,7 @@
 #include "app/program_store.h"
 #include "app/report_frame.h"
 #include "base/date_time.h"
+#include "base/error.h"
 #include "base/temp_file.h"
 #include "core/analyze_log.h"
 #include "grid/rtf_writer.h"
@@ -43,6 +44,7 @@
 #include "ui/log_data_view.h"
 #include "ui/log_filter_dialog.h"
 #include "ui/open_in_browser.h"
+#include "ui/options_dialog.h"
 #include "ui/program_title.h"
 #include "ui/report_build.h"
 #include "ui/report_tree.h"
@@ -171,6 +173,14 @@ void TfrmMain::CreateActions() {
   acExit_->setStatusTip(QStringLiteral("Exit Tarnbeck"));
   connect(acExit_, &QAction::triggered, this, &TfrmMain::ExitProgram);
 
+  actOptions_ = new QAction(ThemeIcon("preferences-system", QStyle::SP_FileDialogInfoView), tr("&Options..."), this);
+  actOptions_->setObjectName(QStringLiteral("actOptions"));
+  actOptions_->setShortcut(QKeySequence::Preferences);
+  actOptions_->setIconText(tr("Options"));
+  actOptions_->setToolTip(QStringLiteral("Options"));
+  actOptions_->setStatusTip(QStringLiteral("Options"));
+  connect(actOptions_, &QAction::triggered, this, &TfrmMain::ShowOptions);
+
   // The View menu's radio items and the tool bar's three buttons: the tool bar's HTML button is
   // turned off for the Log Data report while the menu item stays, so each has its own action.
   const struct {
@@ -243,6 +253,8 @@ void TfrmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(actSelectSite_);
   file->addSeparator();
+  file->addAction(actOptions_);
+  file->addSeparator();
   file->addAction(acExit_);
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
   edit->addAction(actCopy_);
@@ -265,6 +277,7 @@ void TfrmMain::CreateToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->addAction(acExit_);
   bar->addAction(actSelectSite_);
+  bar->addAction(actOptions_);
   bar->addAction(actFilterLogData_);
   bar->addSeparator();
   bar->addActions({btnViewList_, btnViewHTML_, btnViewGraph_});
@@ -493,12 +506,7 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
   }
   siteTree_->Refresh();
   trackList_ = loadingTrack_;  // the track list goes with a loaded report
-  QTreeWidgetItem* general = tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr;
-  lastRunNode_ = nullptr;
-  if (tree_->currentItem() == general)
-    TreeNodeChanged(general);
-  else
-    tree_->setCurrentItem(general);
+  RunNodeAgain(tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr);
   // The tree was disabled while loading, which took the keyboard focus from it.
   tree_->setFocus();
   emit LoadFinished();
@@ -729,6 +737,52 @@ void TfrmMain::SetStatus(const QString& text) { status_->setText(text); }
 void TfrmMain::ShowError(const QString& text) { QMessageBox::critical(this, ProgramTitle(), text); }
 
 void TfrmMain::ShowWarning(const QString& text) { QMessageBox::warning(this, ProgramTitle(), text); }
+
+void TfrmMain::RunNodeAgain(QTreeWidgetItem* node) {
+  lastRunNode_ = nullptr;
+  if (tree_->currentItem() == node)
+    TreeNodeChanged(node);
+  else
+    tree_->setCurrentItem(node);
+}
+
+void TfrmMain::ShowOptions() {
+  if (programFolder_.empty()) return;
+  const auto createDatabase = [this] {
+    if (program_ == nullptr) throw TarnbeckError("The report store is not open.");
+    program_->Store().RecreateDatabase();
+  };
+  if (!EditOptions(
+          programFolder_, this, [this](const QString& topic) { ShowHelpTopic(this, topic); }, createDatabase))
+    return;
+  // The panels keep the sizes the user gave them since the start.
+  const int panelLeftWidth = settings_.PanelLeftWidth;
+  settings_ = ReadSettings(programFolder_, settings_.LogDataWidths);
+  settings_.PanelLeftWidth = panelLeftWidth;
+  // A load or a build in work reads the analyzer's settings: the tracking choice then waits for the
+  // next opening. A new time zone always does.
+  if (analyzer_ != nullptr && !Loading() && !Building()) {
+    TLoadSettings load = analyzer_->Settings();
+    load.SkipSingleHitTracking = settings_.NotIncludeSingleTracking;
+    analyzer_->Configure(std::move(load));
+  }
+  RunTableReportAgain();
+}
+
+// The reports that read a table the options edit run again with the table as it is now. The phrase
+// and the keyword reports share a code: either gives the keywords.
+void TfrmMain::RunTableReportAgain() {
+  const std::pair<int, const char*> reruns[] = {{3, "actVisitBrowser"},
+                                                {4, "actVisitOpSystem"},
+                                                {22, "actSearchEngineEngine"},
+                                                {23, "actSerashEnginePhraseEngine"},
+                                                {24, "actSearchEngineKeyword"}};
+  for (const auto& [code, name] : reruns)
+    if (reportCode_ == code) {
+      if (QTreeWidgetItem* node = FindActionNode(*tree_, *FindReportAction(name))) RunNodeAgain(node);
+      return;
+    }
+}
 
 void TfrmMain::ExitProgram() {
   StopWork();

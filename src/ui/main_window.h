@@ -122,6 +122,10 @@ class TfrmMain : public QMainWindow {
   void Toggle3D(bool on);
   void SetStatus(const QString& text);
 
+  void ShowOptions();
+  void RunTableReportAgain();
+  void RunNodeAgain(QTreeWidgetItem* node);
+
   void ExitProgram();
   void SaveOpenReportState();
   // Positions the store on the open report and writes the change into its row; nothing when the
@@ -174,6 +178,7 @@ class TfrmMain : public QMainWindow {
 
   QAction* actSelectSite_ = nullptr;
   QAction* acExit_ = nullptr;
+  QAction* actOptions_ = nullptr;
   QAction* actCopy_ = nullptr;
   QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;

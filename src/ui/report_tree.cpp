@@ -57,6 +57,12 @@ QTreeWidgetItem* FindTreeNode(const QTreeWidget& tree, const QString& text) {
   return nullptr;
 }
 
+QTreeWidgetItem* FindActionNode(const QTreeWidget& tree, const TReportAction& action) {
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(&tree)); *it != nullptr; ++it)
+    if (NodeAction(*it) == &action) return *it;
+  return nullptr;
+}
+
 QString NodePath(const QTreeWidgetItem* node) {
   QString path;
   for (; node != nullptr && node->parent() != nullptr; node = node->parent()) path.prepend(u'/' + node->text(0));

@@ -23,6 +23,9 @@ const TReportAction* NodeAction(const QTreeWidgetItem* node);
 // The first node, in tree order, whose text is exactly text; null when none.
 QTreeWidgetItem* FindTreeNode(const QTreeWidget& tree, const QString& text);
 
+// The first node, in tree order, that carries the action; null when none.
+QTreeWidgetItem* FindActionNode(const QTreeWidget& tree, const TReportAction& action);
+
 // "/" and the text of each node from the top-level node's child down to node: the page of a site
 // tree node.
 QString NodePath(const QTreeWidgetItem* node);

@@ -355,13 +355,88 @@ TEST_F(ShippedTables, BrowsersOperatingSystemsAndSpiders) {
       {"Mozilla/5.0 AppleWebKit/537.36 (KHTML, like Gecko; compatible; bingbot/2.0; "
        "+http://www.bing.com/bingbot.htm) Chrome/116.0.1938.76 Safari/537.36",
        "Robot", "Robot", "bingbot"},
-      {"curl/8.5.0", "Robot", "Unknown", "curl"},
+      {"curl/8.5.0", "Robot", "Robot", "curl"},
+      // More browsers and phones of today.
+      {"Mozilla/5.0 (Windows NT 10.0; Win64; x64; rv:133.0) Gecko/20100101 Firefox/133.0", "Firefox", "Windows 10/11",
+       "-"},
+      {"Mozilla/5.0 (Android 14; Mobile; rv:133.0) Gecko/133.0 Firefox/133.0", "Firefox", "Android", "-"},
+      {"Mozilla/5.0 (iPhone; CPU iPhone OS 18_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) FxiOS/133.0 "
+       "Mobile/15E148 Safari/605.1.15",
+       "Firefox", "iOS", "-"},
+      {"Mozilla/5.0 (iPhone; CPU iPhone OS 18_1 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+       "CriOS/131.0.6778.73 Mobile/15E148 Safari/604.1",
+       "Chrome", "iOS", "-"},
+      {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 "
+       "Safari/537.36",
+       "Chrome", "macOS", "-"},
+      {"Mozilla/5.0 (Linux; Android 10; K) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0.0.0 Mobile "
+       "Safari/537.36 EdgA/131.0.0.0",
+       "Edge", "Android", "-"},
+      {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/130.0.0.0 "
+       "YaBrowser/24.12.0.0 Safari/537.36",
+       "Yandex Browser", "Windows 10/11", "-"},
+      {"Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Version/4.0 "
+       "Chrome/131.0.6778.81 Mobile Safari/537.36 DuckDuckGo/5",
+       "DuckDuckGo", "Android", "-"},
+      {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_6 like Mac OS X) AppleWebKit/605.1.15 (KHTML, like Gecko) "
+       "Mobile/15E148 [FBAN/FBIOS;FBAV/489.0.0.38.107;FBBV/660000000;FBDV/iPhone15,2;FBMD/iPhone;FBSN/iOS;FBSV/17.6]",
+       "Facebook App", "iOS", "-"},
+      {"Mozilla/5.0 (Linux; Android 13; SM-A536B Build/TP1A.220624.014; wv) AppleWebKit/537.36 (KHTML, like Gecko) "
+       "Version/4.0 Chrome/131.0.6778.39 Mobile Safari/537.36",
+       "Android WebView", "Android", "-"},
+      // Search engines' crawlers, SEO crawlers, AI crawlers, link previews, feed readers and monitors.
+      {"Mozilla/5.0 (compatible; YandexBot/3.0; +http://yandex.com/bots)", "Robot", "Robot", "YandexBot"},
+      {"Mozilla/5.0 (compatible; Baiduspider/2.0; +http://www.baidu.com/search/spider.html)", "Robot", "Robot",
+       "Baiduspider"},
+      {"DuckDuckBot/1.1; (+http://duckduckgo.com/duckduckbot.html)", "Robot", "Robot", "DuckDuckBot"},
+      {"Mozilla/5.0 (Macintosh; Intel Mac OS X 10_15_7) AppleWebKit/605.1.15 (KHTML, like Gecko) Version/17.4 "
+       "Safari/605.1.15 (Applebot/0.1; +http://www.apple.com/go/applebot)",
+       "Robot", "Robot", "Applebot"},
+      {"Mozilla/5.0 (compatible; AhrefsBot/7.0; +http://ahrefs.com/robot/)", "Robot", "Robot", "AhrefsBot"},
+      {"Mozilla/5.0 (compatible; SemrushBot/7~bl; +http://www.semrush.com/bot.html)", "Robot", "Robot", "SemrushBot"},
+      {"Mozilla/5.0 (Linux; Android 5.0) AppleWebKit/537.36 (KHTML, like Gecko) Mobile Safari/537.36 (compatible; "
+       "Bytespider; spider-feedback@bytedance.com)",
+       "Robot", "Robot", "Bytespider"},
+      {"Mozilla/5.0 (compatible; PerplexityBot/1.0; +https://perplexity.ai/perplexitybot)", "Robot", "Robot",
+       "PerplexityBot"},
+      {"facebookexternalhit/1.1 (+http://www.facebook.com/externalhit_uatext.php)", "Robot", "Robot",
+       "facebookexternalhit"},
+      {"Twitterbot/1.0", "Robot", "Robot", "Twitterbot"},
+      {"LinkedInBot/1.0 (compatible; Mozilla/5.0; Apache-HttpClient +http://www.linkedin.com)", "Robot", "Robot",
+       "LinkedInBot"},
+      {"Slackbot-LinkExpanding 1.0 (+https://api.slack.com/robots)", "Robot", "Robot", "Slackbot"},
+      {"Mozilla/5.0 (compatible; Discordbot/2.0; +https://discordapp.com)", "Robot", "Robot", "Discordbot"},
+      {"WhatsApp/2.23.20.0", "Robot", "Robot", "WhatsApp"},
+      {"TelegramBot (like TwitterBot)", "Robot", "Robot", "TelegramBot"},
+      {"Feedly/1.0 (+http://www.feedly.com/fetcher.html; 16 subscribers; like FeedFetcher-Google)", "Robot", "Robot",
+       "Feedly"},
+      {"Mozilla/5.0 (Linux; Android 14) Inoreader/1.0 (+http://www.inoreader.com/feed-fetcher; 3 subscribers; )",
+       "Robot", "Robot", "Inoreader"},
+      {"Mozilla/5.0+(compatible; UptimeRobot/2.0; http://www.uptimerobot.com/)", "Robot", "Robot", "UptimeRobot"},
+      {"Pingdom.com_bot_version_1.4_(http://www.pingdom.com/)", "Robot", "Robot", "Pingdom"},
+      {"python-requests/2.32.3", "Robot", "Robot", "Python requests"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Name(tables.UserAgents, tables.FindUserAgent(c.Agent)), c.Browser) << c.Agent;
     const int system = tables.FindOperatingSystem(c.Agent);
     EXPECT_EQ(system < 0 ? "Unknown" : Name(tables.OperatingSystems, system), c.System) << c.Agent;
     EXPECT_EQ(Name(tables.Spiders, tables.FindSpider(c.Agent)), c.Spider) << c.Agent;
+  }
+}
+
+// The Browser and Operating System reports must never count a listed crawler as a visitor's
+// browser or system, whatever else its user agent says.
+TEST_F(ShippedTables, EveryListedSpiderIsARobotToTheBrowserAndSystemReports) {
+  for (size_t row = 1; row < tables.Spiders.size(); ++row) {
+    const std::string& id = tables.Spiders[row].Id;
+    for (const std::string& agent : {id + " 1.0", "Mozilla/5.0 (compatible; " + id + " 1.0)",
+                                     "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                                     "Chrome/131.0.0.0 Safari/537.36 " +
+                                         id}) {
+      EXPECT_EQ(Name(tables.UserAgents, tables.FindUserAgent(agent)), "Robot") << agent;
+      EXPECT_EQ(Name(tables.OperatingSystems, tables.FindOperatingSystem(agent)), "Robot") << agent;
+      EXPECT_EQ(Name(tables.Spiders, tables.FindSpider(agent)), tables.Spiders[row].Name) << agent;
+    }
   }
 }
 

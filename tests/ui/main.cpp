@@ -8,8 +8,8 @@ int main(int argc, char** argv) {
   for (const auto run :
        {tarnbeck::test::RunTextDecodeTests, tarnbeck::test::RunVrGridTests, tarnbeck::test::RunChartViewTests,
         tarnbeck::test::RunLogDataViewTests, tarnbeck::test::RunLogFilterDialogTests,
-        tarnbeck::test::RunSelectReportDialogTests, tarnbeck::test::RunWindowPartsTests,
-        tarnbeck::test::RunMainWindowTests, tarnbeck::test::RunSiteTreeTests})
+        tarnbeck::test::RunSelectReportDialogTests, tarnbeck::test::RunOptionsDialogTests,
+        tarnbeck::test::RunWindowPartsTests, tarnbeck::test::RunMainWindowTests, tarnbeck::test::RunSiteTreeTests})
     failed += run(argc, argv);
   return failed == 0 ? 0 : 1;
 }

@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QtTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,8 +33,10 @@
 #include "store/memo_codec.h"
 #include "test_support.h"
 #include "ui/help_window.h"
+#include "ui/input_box2.h"
 #include "ui/log_data_view.h"
 #include "ui/log_filter_dialog.h"
+#include "ui/options_dialog.h"
 #include "ui/report_tree.h"
 #include "ui/vr_grid.h"
 #include "ui_tests.h"
@@ -394,6 +397,44 @@ class MainWindowTest : public TMainWindowFixture {
       Select(*action);
       qInfo("%-28s %6lld ms", action->Name, window.LastSwitchMs());
     }
+  }
+
+  void OptionsOkRunsTheTableReportsAgain() {
+    home_ = std::make_unique<TSampleHome>();
+    TfrmMain& window = MakeWindow();
+    QVERIFY(window.OpenReport("Sample site"));
+    WaitForGeneral();
+    QCOMPARE(Action("actOptions")->toolTip(), QStringLiteral("Options"));
+
+    // The phrase report shares its code with the keywords: OK shows the keywords.
+    Select("actSearchEnginePhrase");
+    QCOMPARE(Caption(), QStringLiteral("  Phrase"));
+    OnNextDialog<TfrmOptions>([](TfrmOptions& dialog) { dialog.accept(); });
+    Action("actOptions")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(*window_) && Caption() == QStringLiteral("  Keywords"), kWait);
+    QCOMPARE(window.ReportCode(), 24);
+    QCOMPARE(NodeAction(Tree().currentItem()), FindReportAction("actSearchEngineKeyword"));
+
+    // A user agent row renamed in the dialog shows in the Browser report run again.
+    Select("actVisitBrowser");
+    const auto hasRow = [&window](const char* name) {
+      const auto rows = RowTexts(*window.ReportGrid());
+      return std::any_of(rows.begin(), rows.end(), [name](const auto& cells) { return cells.at(0) == name; });
+    };
+    QVERIFY(hasRow("Chrome") && !hasRow("Chrome family"));
+    OnNextDialog<TfrmOptions>([this](TfrmOptions& dialog) {
+      auto* list = dialog.findChild<QTreeWidget*>(QStringLiteral("lvUserAgents"));
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->text(1) == QStringLiteral("Chrome/")) list->setCurrentItem(list->topLevelItem(i));
+      OnNextDialog<TfrmInputBox2>([](TfrmInputBox2& box) {
+        box.findChild<QLineEdit*>(QStringLiteral("edFirst"))->setText(QStringLiteral("Chrome family"));
+        box.accept();
+      });
+      dialog.findChild<QPushButton*>(QStringLiteral("btnEditUserAgents"))->click();
+      dialog.accept();
+    });
+    Action("actOptions")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(*window_) && hasRow("Chrome family"), kWait);
   }
 
   void HelpOpensGettingStarted() {
