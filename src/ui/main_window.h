@@ -15,6 +15,7 @@
 #include "base/locale.h"
 #include "grid/chart_model.h"
 #include "grid/vr_tree.h"
+#include "net/reverse_dns.h"
 #include "store/report_store.h"
 #include "store/settings.h"
 
@@ -38,6 +39,8 @@ class TLogAnalyzer;
 class TLogDataView;
 class TProgramStore;
 class TSiteTree;
+class TTrackPanel;
+class TTrackingSwitch;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
@@ -65,6 +68,10 @@ class TfrmMain : public QMainWindow {
   bool OpenReport(const std::string& name);
   // The report selection that OpenReport shows; the "Select Report" dialog until another is set.
   void SetReportChooser(TChooseReport chooser) { chooseReport_ = std::move(chooser); }
+  // Where the host-name look-ups go: the system's resolver until another is set.
+  void SetLookupOptions(const TReverseLookupOptions& options) { lookupOptions_ = options; }
+  // The port of the who-is servers: 43 until another is set.
+  void SetWhoIsPort(int port) { whoIsPort_ = port; }
 
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
@@ -80,6 +87,8 @@ class TfrmMain : public QMainWindow {
  signals:
   void LoadFinished();
   void ReportShown();
+  // Tracking was switched on or off: the store changed and the General report is on its way.
+  void TrackingSwitched();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,6 +100,7 @@ class TfrmMain : public QMainWindow {
   struct TLoadOutcome {
     std::string Error;
     std::vector<std::string> Failures;
+    std::vector<int32_t> TrackCounts;  // the referral count of each site of the track list
   };
 
   void CreateActions();
@@ -102,6 +112,10 @@ class TfrmMain : public QMainWindow {
   void StartLoad(const TReportDefinition& report);
   void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
+  // Selects the first node of the report tree, which runs the General report.
+  void ShowGeneral();
+  void SwitchTracking(bool on);
+  void SetTrackPanelHeight(int height);
   void ClearReportOnShow();
 
   void TreeNodeChanged(QTreeWidgetItem* node);
@@ -119,6 +133,13 @@ class TfrmMain : public QMainWindow {
   void Update3DButton();
   void UpdateContextActions();
   void OpenSelectedAddress(bool domainOnly);
+  void ShowTargetHits();
+  // "DNS Lookup...": names every client address, then shows the report on show again.
+  void ResolveHostNames();
+  void RefreshReportOnShow();
+  void OpenWhoIs(const QString& address);
+  // "Who Is lookup address": the selected row's address; an IP address is named first.
+  void WhoIsSelectedAddress();
   void Toggle3D(bool on);
   void SetStatus(const QString& text);
 
@@ -142,12 +163,14 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TLogAnalyzer> analyzer_;
   std::string reportName_;
   std::string domain_;
-  std::optional<std::string> trackList_;  // the open report's tracked sites, once its logs are loaded
-  std::string loadingTrack_;              // the track list read with the report, taken once its logs are loaded
+  std::unique_ptr<TTrackingSwitch> tracking_;  // of analyzer_, which it outlives not
+  std::string loadingTrack_;                   // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
+  TReverseLookupOptions lookupOptions_;
+  int whoIsPort_ = 43;
   std::unique_ptr<TBuildRequest> pendingBuild_;  // the report to build once the one in work has ended
   std::shared_ptr<TBuildRequest> currentBuild_;  // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
@@ -160,9 +183,14 @@ class TfrmMain : public QMainWindow {
   QTreeWidget* tree_ = nullptr;
   TSiteTree* siteTree_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QSplitter* leftSplitter_ = nullptr;  // the report tree over the track panel
+  TTrackPanel* trackPanel_ = nullptr;
+  QAction* actShowTrackPanel_ = nullptr;
+  QAction* actHideTrackPanel_ = nullptr;
   QLabel* lblCaption_ = nullptr;
   QToolButton* btn3DGraph_ = nullptr;
   QToolButton* btnLink_ = nullptr;
+  QToolButton* btnTargets_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   TVrGrid* gridView_ = nullptr;
   TBrowserView* html_ = nullptr;
@@ -182,8 +210,14 @@ class TfrmMain : public QMainWindow {
   QAction* btnViewList_ = nullptr;  // the tool bar's view buttons
   QAction* btnViewHTML_ = nullptr;
   QAction* btnViewGraph_ = nullptr;
+  QAction* actTarget_ = nullptr;
   QAction* actJumpURL_ = nullptr;
   QAction* actJumpTopURL_ = nullptr;
+  QAction* actResolveHosts_ = nullptr;  // "DNS Lookup..."
+  QAction* actWhoIs_ = nullptr;
+  QAction* actJumpWhoIs_ = nullptr;
+  QToolButton* btnWhoIs_ = nullptr;
+  TWorkerThread* lookup_;  // the look-up of one address
   QAction* actHelp_ = nullptr;
   QAction* actAbout_ = nullptr;
 };
