@@ -234,7 +234,7 @@ void TfrmMain::CreateActions() {
     *view.Button = button;
   }
 
-  actTarget_ = new QAction(ThemeIcon("go-jump", QStyle::SP_ArrowRight), tr("Show &target hits..."), this);
+  actTarget_ = new QAction(ThemeIcon("flag", QStyle::SP_DialogYesButton), tr("Show &target hits..."), this);
   actTarget_->setObjectName(QStringLiteral("actTarget"));
   actTarget_->setStatusTip(QStringLiteral("The targets that the visitors from this referrer reached"));
   connect(actTarget_, &QAction::triggered, this, &TfrmMain::ShowTargetHits);
@@ -260,6 +260,12 @@ void TfrmMain::CreateActions() {
   actWhoIs_->setObjectName(QStringLiteral("actWhoIs"));
   actWhoIs_->setStatusTip(QStringLiteral("Ask a who-is server who owns a domain"));
   connect(actWhoIs_, &QAction::triggered, this, [this] { OpenWhoIs({}); });
+  actDNSLookup_ = new QAction(tr("DNS Lookop &IP address"), this);
+  actDNSLookup_->setObjectName(QStringLiteral("actDNSLookup"));
+  actDNSLookup_->setIconText(QStringLiteral("D"));
+  actDNSLookup_->setToolTip(QStringLiteral("DNS Lookop IP address"));
+  connect(actDNSLookup_, &QAction::triggered, this, &TfrmMain::LookUpSelectedHost);
+  addAction(actDNSLookup_);
   actJumpWhoIs_ = new QAction(tr("Who Is &lookup address"), this);
   actJumpWhoIs_->setObjectName(QStringLiteral("actJumpWhoIs"));
   actJumpWhoIs_->setIconText(QStringLiteral("W"));
@@ -364,6 +370,7 @@ void TfrmMain::CreateCentralArea() {
   connect(btn3DGraph_, &QToolButton::toggled, this, &TfrmMain::Toggle3D);
   btnTargets_ = CaptionButton(captionBar, "btnTargets", actTarget_, Qt::ToolButtonIconOnly);
   btnLink_ = CaptionButton(captionBar, "btnLink", actJumpURL_, Qt::ToolButtonIconOnly);
+  btnDNSLookup_ = CaptionButton(captionBar, "btnDNSLookup", actDNSLookup_, Qt::ToolButtonTextOnly);
   btnWhoIs_ = CaptionButton(captionBar, "btnWhoIs", actJumpWhoIs_, Qt::ToolButtonTextOnly);
   auto* captionLayout = new QHBoxLayout(captionBar);
   captionLayout->setContentsMargins(0, 0, 2, 0);
@@ -372,13 +379,14 @@ void TfrmMain::CreateCentralArea() {
   captionLayout->addWidget(btn3DGraph_);
   captionLayout->addWidget(btnTargets_);
   captionLayout->addWidget(btnLink_);
+  captionLayout->addWidget(btnDNSLookup_);
   captionLayout->addWidget(btnWhoIs_);
 
   gridView_ = new TVrGrid(this);
   gridView_->setObjectName(QStringLiteral("Grid"));
   gridView_->setAccessibleName(QStringLiteral("Report"));
   gridView_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  gridView_->addActions({actTarget_, actJumpURL_, actJumpTopURL_, actJumpWhoIs_});
+  gridView_->addActions({actTarget_, actJumpURL_, actJumpTopURL_, actDNSLookup_, actJumpWhoIs_});
   connect(gridView_, &QAbstractItemView::doubleClicked, actJumpURL_, &QAction::trigger);
   html_ = new TBrowserView(this);
   html_->setObjectName(QStringLiteral("HTML"));
@@ -391,6 +399,8 @@ void TfrmMain::CreateCentralArea() {
   logDataView_->SetLocale(look_.GetLocale());
   logDataView_->setObjectName(QStringLiteral("DGrid"));
   logDataView_->setAccessibleName(QStringLiteral("Log data"));
+  logDataView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  logDataView_->addActions({actDNSLookup_, actJumpWhoIs_});
 
   pages_ = new QStackedWidget(this);
   pages_->addWidget(gridView_);
@@ -440,7 +450,8 @@ void TfrmMain::CreateCentralArea() {
   setTabOrder(chartView_, btn3DGraph_);
   setTabOrder(btn3DGraph_, btnTargets_);
   setTabOrder(btnTargets_, btnLink_);
-  setTabOrder(btnLink_, btnWhoIs_);
+  setTabOrder(btnLink_, btnDNSLookup_);
+  setTabOrder(btnDNSLookup_, btnWhoIs_);
 }
 
 void TfrmMain::CreateStatusBar() {
@@ -836,6 +847,7 @@ void TfrmMain::UpdateContextActions() {
   actTarget_->setEnabled(states.TargetHits);
   actJumpURL_->setEnabled(states.JumpURL);
   actJumpTopURL_->setEnabled(states.JumpURL);
+  actDNSLookup_->setEnabled(states.DNSLookup && !lookup_->Busy());
   actJumpWhoIs_->setEnabled(states.WhoIs && !lookup_->Busy());
 }
 
@@ -909,22 +921,24 @@ void TfrmMain::OpenWhoIs(const QString& address) {
   ShowWhoIs(this, programFolder_, options, address, [this](const QString& topic) { ShowHelpTopic(this, topic); });
 }
 
-void TfrmMain::WhoIsSelectedAddress() {
-  if (lookup_->Busy()) return;
-  std::string address;
+std::string TfrmMain::SelectedAddress(int column, std::optional<size_t>* line) const {
   if (reportCode_ == kLogDataCode) {
-    const int line = logDataView_->currentIndex().row();
-    if (analyzer_ != nullptr && line >= 0) address = analyzer_->RequestFieldText(0, static_cast<size_t>(line));
-  } else if (const TVrRow* row = grid_->SelectedRow()) {
-    // Page Referring and Target Referring name the referrer in their second column.
-    address = row->GetText(reportCode_ == 19 || reportCode_ == 20 ? 1 : 0);
+    const int row = logDataView_->currentIndex().row();
+    if (analyzer_ == nullptr || row < 0) return {};
+    if (line != nullptr) *line = static_cast<size_t>(row);
+    return analyzer_->RequestFieldText(0, static_cast<size_t>(row));
   }
-  if (address.empty()) return;
-  // A host name or a web address is asked about as it is; an IP address is named first.
+  const TVrRow* row = grid_->SelectedRow();
+  return row != nullptr && column < row->CellCount() ? row->GetText(column) : std::string();
+}
+
+void TfrmMain::StartHostLookup(const std::string& address, QToolButton* button,
+                               std::function<void(const std::optional<std::string>& name)> found) {
   auto name = std::make_shared<std::optional<std::string>>();
   auto error = std::make_shared<std::string>();
-  btnWhoIs_->setDown(true);
-  actJumpWhoIs_->setEnabled(false);
+  button->setDown(true);
+  button->setStyleSheet(QStringLiteral("color: red;"));
+  UpdateContextActions();
   lookup_->Start(
       [address, options = lookupOptions_, name, error](std::stop_token stop) {
         std::atomic<bool> cancel{false};
@@ -935,15 +949,48 @@ void TfrmMain::WhoIsSelectedAddress() {
           *error = failure.what();
         }
       },
-      [this, address, name, error] {
-        btnWhoIs_->setDown(false);
+      [this, button, name, error, found = std::move(found)] {
+        button->setDown(false);
+        button->setStyleSheet({});
         UpdateContextActions();
-        if (!error->empty()) {
+        if (!error->empty())
           ShowError(DecodeText(*error));
-          return;
-        }
-        OpenWhoIs(DecodeText(name->value_or(address)));
+        else
+          found(*name);
       });
+}
+
+void TfrmMain::WhoIsSelectedAddress() {
+  if (lookup_->Busy()) return;
+  // Page Referring and Target Referring name the referrer in their second column.
+  const std::string address = SelectedAddress(reportCode_ == 19 || reportCode_ == 20 ? 1 : 0);
+  if (address.empty()) return;
+  // A host name or a web address is asked about as it is; an IP address is named first.
+  StartHostLookup(address, btnWhoIs_, [this, address](const std::optional<std::string>& name) {
+    OpenWhoIs(DecodeText(name.value_or(address)));
+  });
+}
+
+void TfrmMain::LookUpSelectedHost() {
+  std::optional<size_t> line;
+  const std::string address = SelectedAddress(0, &line);
+  if (lookup_->Busy() || address.empty() || address[0] < '1' || address[0] > '9') return;
+  StartHostLookup(address, btnDNSLookup_, [this, address, line](const std::optional<std::string>& name) {
+    if (!name) return;
+    if (line) {
+      // The store changes: a report being built would read it meanwhile.
+      builder_->StopAndWait();
+      pendingBuild_.reset();
+      currentBuild_.reset();
+      pages_->unsetCursor();
+      analyzer_->SetHostName(*line, *name);
+      logDataView_->viewport()->update();
+      return;
+    }
+    for (int r = 0; r < grid_->Rows().Count(); ++r)
+      if (TVrRow& row = grid_->Rows().Items(r); row.GetText(0) == address) row.SetText(0, *name);
+    gridView_->viewport()->update();
+  });
 }
 
 void TfrmMain::SetStatus(const QString& text) { status_->setText(text); }

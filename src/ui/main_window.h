@@ -138,8 +138,17 @@ class TfrmMain : public QMainWindow {
   void ResolveHostNames();
   void RefreshReportOnShow();
   void OpenWhoIs(const QString& address);
+  // The address of the selected row: in the log data grid its host (line: its request), else the
+  // report grid's cell of that column.
+  std::string SelectedAddress(int column, std::optional<size_t>* line = nullptr) const;
+  // Names an IP address on the look-up thread, the button shown down meanwhile; found gets the name,
+  // or nothing for an address that is no IP address. A failure is told.
+  void StartHostLookup(const std::string& address, QToolButton* button,
+                       std::function<void(const std::optional<std::string>& name)> found);
   // "Who Is lookup address": the selected row's address; an IP address is named first.
   void WhoIsSelectedAddress();
+  // "DNS Lookop IP address": the selected row's address is replaced by its name.
+  void LookUpSelectedHost();
   void Toggle3D(bool on);
   void SetStatus(const QString& text);
 
@@ -215,7 +224,9 @@ class TfrmMain : public QMainWindow {
   QAction* actJumpTopURL_ = nullptr;
   QAction* actResolveHosts_ = nullptr;  // "DNS Lookup..."
   QAction* actWhoIs_ = nullptr;
+  QAction* actDNSLookup_ = nullptr;
   QAction* actJumpWhoIs_ = nullptr;
+  QToolButton* btnDNSLookup_ = nullptr;
   QToolButton* btnWhoIs_ = nullptr;
   TWorkerThread* lookup_;  // the look-up of one address
   QAction* actHelp_ = nullptr;

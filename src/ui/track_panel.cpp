@@ -63,7 +63,7 @@ TTrackPanel::TTrackPanel(QWidget* parent) : QTreeWidget(parent) {
   connect(actEditTrackURL_, &QAction::triggered, this, &TTrackPanel::EditSite);
   actRemoveTrackURL_ = PanelAction(this, tr("&Remove site"), "actRemoveTrackURL", QKeySequence::Delete);
   connect(actRemoveTrackURL_, &QAction::triggered, this, &TTrackPanel::RemoveSite);
-  actTrackActive_ = PanelAction(this, tr("Ac&tivate tracking"), "actTrackActive");
+  actTrackActive_ = PanelAction(this, tr("Acti&vate tracking"), "actTrackActive");
   actTrackActive_->setCheckable(true);
 
   menu_ = new QMenu(this);

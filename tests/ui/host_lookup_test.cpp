@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableView>
 #include <chrono>
 #include <thread>
 
@@ -49,6 +50,18 @@ const char* const kTopDomains = "\"Test land\",test,127.0.0.1\r\n\"Nowhere\",now
 class HostLookupTest : public TMainWindowFixture {
   Q_OBJECT
 
+  // A name for every client address of the sample site.
+  TPtrRecords SampleHostRecords() {
+    TLoadObserver quiet;
+    TProgramStore program(home_->Dir().Dir());
+    const TOpenedReport expected =
+        OpenStoredReport(program.Store(), "Sample site", home_->Dir().Dir(), ReadSettings(home_->Dir().Dir()), quiet);
+    TPtrRecords records;
+    for (const THostAddress& host : CollectHostAddresses(*expected.Analyzer))
+      records.emplace_back(host.Address, "host" + std::to_string(records.size() + 1) + ".lookup.example");
+    return records;
+  }
+
  private slots:
   void cleanup() {
     window_.reset();
@@ -59,13 +72,7 @@ class HostLookupTest : public TMainWindowFixture {
   // cache file keeps them.
   void DnsLookupNamesTheSampleAddresses() {
     home_ = std::make_unique<TSampleHome>();
-    TLoadObserver quiet;
-    TProgramStore program(home_->Dir().Dir());
-    const TOpenedReport expected =
-        OpenStoredReport(program.Store(), "Sample site", home_->Dir().Dir(), ReadSettings(home_->Dir().Dir()), quiet);
-    TPtrRecords records;
-    for (const THostAddress& host : CollectHostAddresses(*expected.Analyzer))
-      records.emplace_back(host.Address, "host" + std::to_string(records.size() + 1) + ".lookup.example");
+    const TPtrRecords records = SampleHostRecords();
     QVERIFY(records.size() > 10);
     TDnsTestServer dns(records);
 
@@ -90,6 +97,31 @@ class HostLookupTest : public TMainWindowFixture {
     for (int r = 0; r < grid.Rows().Count(); ++r)
       for (const auto& record : records) QVERIFY(grid.Rows().Items(r).GetText(0) != record.first);
     QVERIFY(ReadFile(home_->Dir().Path("DNSData.hld")).find("host1.lookup.example") != std::string::npos);
+  }
+
+  // "DNS Lookop IP address" on a line of the log data: every request of that host shows the name.
+  void SingleLookupNamesTheLinesHost() {
+    home_ = std::make_unique<TSampleHome>();
+    const TPtrRecords records = SampleHostRecords();
+    TDnsTestServer dns(records);
+    MakeWindow();
+    window_->SetLookupOptions({dns.Resolver(), 2000, 2});
+    QVERIFY(window_->OpenReport("Sample site"));
+    WaitForGeneral();
+    Select("actLogData");
+    auto* logData = qobject_cast<QTableView*>(Page());
+    logData->setCurrentIndex(logData->model()->index(0, 0));
+    const TLogAnalyzer& analyzer = *window_->Analyzer();
+    const std::string address = analyzer.RequestFieldText(0, 0);
+    std::string name;
+    for (const auto& record : records)
+      if (record.first == address) name = record.second;
+    QVERIFY(!name.empty());
+    QVERIFY(Action("actDNSLookup")->isEnabled());
+    Action("actDNSLookup")->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(analyzer.RequestFieldText(0, 0), name, kWait);
+    for (int32_t i = 0; i < analyzer.RequestCount; ++i)
+      QVERIFY(analyzer.RequestFieldText(0, static_cast<size_t>(i)) != address);
   }
 
   // An answer holding markup is shown as the text it is; the query is the address's last two labels.
