@@ -916,7 +916,6 @@ void TfrmMain::RefreshReportOnShow() {
 
 void TfrmMain::OpenWhoIs(const QString& address) {
   TWhoIsOptions options;
-  options.Port = whoIsPort_;
   if (!programFolder_.empty()) options.QueryTimeoutMs = ReadNetworkSettings(programFolder_).WhoIsTimeout * 1000;
   ShowWhoIs(this, programFolder_, options, address, [this](const QString& topic) { ShowHelpTopic(this, topic); });
 }

@@ -70,8 +70,6 @@ class TfrmMain : public QMainWindow {
   void SetReportChooser(TChooseReport chooser) { chooseReport_ = std::move(chooser); }
   // Where the host-name look-ups go: the system's resolver until another is set.
   void SetLookupOptions(const TReverseLookupOptions& options) { lookupOptions_ = options; }
-  // The port of the who-is servers: 43 until another is set.
-  void SetWhoIsPort(int port) { whoIsPort_ = port; }
 
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
@@ -179,7 +177,6 @@ class TfrmMain : public QMainWindow {
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
   TReverseLookupOptions lookupOptions_;
-  int whoIsPort_ = 43;
   std::unique_ptr<TBuildRequest> pendingBuild_;  // the report to build once the one in work has ended
   std::shared_ptr<TBuildRequest> currentBuild_;  // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
