@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/error.h"
+#include "core/tracking.h"
 #include "store/memo_codec.h"
 
 namespace tarnbeck {
@@ -24,6 +25,15 @@ void TTrackingSwitch::Deactivate() {
   if (!parked_) return;
   analyzer_.LoadStore(parked_->Path(), nullptr);
   parked_.reset();
+}
+
+std::vector<int32_t> TrackSiteCounts(const TLogAnalyzer& analyzer, const std::string& trackMemo) {
+  TTrackDataArray sites;
+  for (const TFlaggedEntry& site : ReadFlaggedMemo(trackMemo)) sites.push_back({site.Text, 0});
+  CountTrackHits(analyzer, sites);
+  std::vector<int32_t> counts;
+  for (const TTrackData& site : sites) counts.push_back(site.Count);
+  return counts;
 }
 
 std::vector<std::string> TickedTrackSites(const std::string& trackMemo) {

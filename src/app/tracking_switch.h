@@ -3,6 +3,7 @@
 // when tracking ends or the switch is destroyed. Editing the track list of a report.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ class TTrackingSwitch {
   TLogAnalyzer& analyzer_;
   std::optional<TTempFile> parked_;
 };
+
+// The referral count of every site of a report's track list, ticked or not, in list order.
+std::vector<int32_t> TrackSiteCounts(const TLogAnalyzer& analyzer, const std::string& trackMemo);
 
 // The ticked sites of a report's track list.
 std::vector<std::string> TickedTrackSites(const std::string& trackMemo);

@@ -11,7 +11,6 @@
 #include "cli/command_report.h"
 #include "cli/commands.h"
 #include "cli/options.h"
-#include "core/tracking.h"
 #include "store/memo_codec.h"
 #include "store/settings.h"
 
@@ -32,12 +31,10 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
     if (!args.Done()) throw UsageError("track list takes only the report name");
     const TCommandReport command = OpenForCommand(context, name, TStoreAccess::ReadOnly);
     const TOpenedReport& opened = command.Opened;
-    std::vector<TFlaggedEntry> sites = ReadFlaggedMemo(opened.Report.Track);
-    TTrackDataArray counts;
-    for (const TFlaggedEntry& site : sites) counts.push_back({site.Text, 0});
-    CountTrackHits(*opened.Analyzer, counts);
+    const std::vector<TFlaggedEntry> sites = ReadFlaggedMemo(opened.Report.Track);
+    const std::vector<int32_t> counts = TrackSiteCounts(*opened.Analyzer, opened.Report.Track);
     for (size_t i = 0; i < sites.size(); ++i) {
-      const std::string count = counts[i].Count > 0 ? std::to_string(counts[i].Count) : "";
+      const std::string count = counts[i] > 0 ? std::to_string(counts[i]) : "";
       std::printf("[%c] %-40s %s\n", sites[i].Active ? 'x' : ' ', VisibleText(sites[i].Text).c_str(), count.c_str());
     }
     return 0;

@@ -29,15 +29,19 @@
 #include "app/program_folder.h"
 #include "app/program_store.h"
 #include "app/report_frame.h"
+#include "app/resolve_hosts.h"
+#include "app/tracking_switch.h"
 #include "base/date_time.h"
 #include "base/error.h"
 #include "base/temp_file.h"
 #include "core/analyze_log.h"
+#include "core/reports/referrer_reports.h"
 #include "grid/rtf_writer.h"
 #include "ui/about_dialog.h"
 #include "ui/chart_view.h"
 #include "ui/command_line.h"
 #include "ui/context_actions.h"
+#include "ui/dns_lookup_dialog.h"
 #include "ui/help_window.h"
 #include "ui/html_view.h"
 #include "ui/load_status.h"
@@ -50,8 +54,11 @@
 #include "ui/report_tree.h"
 #include "ui/select_report_dialog.h"
 #include "ui/site_tree.h"
+#include "ui/targets_dialog.h"
 #include "ui/text_decode.h"
+#include "ui/track_panel.h"
 #include "ui/vr_grid.h"
+#include "ui/whois_dialog.h"
 #include "ui/worker_thread.h"
 
 namespace tarnbeck {
@@ -73,6 +80,17 @@ bool IsLogDataAction(const TReportAction& action) {
 
 // The actions the window can run now: reports with a builder, and the Log Data page.
 bool CanRun(const TReportAction& action) { return action.Available() || std::string_view(action.Name) == "actLogData"; }
+
+// A button of the caption line that runs the action and is named after it for screen readers.
+QToolButton* CaptionButton(QWidget* captionBar, const char* name, QAction* action, Qt::ToolButtonStyle style) {
+  auto* button = new QToolButton(captionBar);
+  button->setObjectName(QString::fromLatin1(name));
+  button->setDefaultAction(action);
+  button->setToolButtonStyle(style);
+  button->setAccessibleName(action->text().remove(u'&').remove(QStringLiteral("...")));
+  button->setFocusPolicy(Qt::StrongFocus);
+  return button;
+}
 
 QString CaptionLine(const TReportAction& action, const QTreeWidgetItem* node) {
   if (std::string_view(action.Name) == "actDaySpan") return QStringLiteral("  ") + NodePath(node);
@@ -96,7 +114,8 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
       }),
       loader_(new TWorkerThread(this)),
       builder_(new TWorkerThread(this)),
-      loadStatus_(new TLoadStatus(this)) {
+      loadStatus_(new TLoadStatus(this)),
+      lookup_(new TWorkerThread(this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Tarnbeck"));
   setWindowIcon(ProgramIcon());
@@ -128,6 +147,7 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
     QMessageBox::critical(this, ProgramTitle(), DecodeText(error.what()));
   }
   splitter_->setSizes({settings_.PanelLeftWidth, 784 - settings_.PanelLeftWidth});
+  SetTrackPanelHeight(settings_.TrackHeight);
 
   resize(784, 583);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -224,6 +244,11 @@ void TfrmMain::CreateActions() {
     *view.Button = button;
   }
 
+  actTarget_ = new QAction(ThemeIcon("flag", QStyle::SP_DialogYesButton), tr("Show &target hits..."), this);
+  actTarget_->setObjectName(QStringLiteral("actTarget"));
+  actTarget_->setStatusTip(QStringLiteral("The targets that the visitors from this referrer reached"));
+  connect(actTarget_, &QAction::triggered, this, &TfrmMain::ShowTargetHits);
+  addAction(actTarget_);
   actJumpURL_ =
       new QAction(ThemeIcon("internet-web-browser", QStyle::SP_ArrowRight), tr("Open navigator at &URL"), this);
   actJumpURL_->setObjectName(QStringLiteral("actJumpURL"));
@@ -236,6 +261,27 @@ void TfrmMain::CreateActions() {
   connect(actJumpTopURL_, &QAction::triggered, this, [this] { OpenSelectedAddress(true); });
   addAction(actJumpURL_);
   addAction(actJumpTopURL_);
+
+  actResolveHosts_ = new QAction(ThemeIcon("network-workgroup", QStyle::SP_DriveNetIcon), tr("&DNS Lookup..."), this);
+  actResolveHosts_->setObjectName(QStringLiteral("actResolveHosts"));
+  actResolveHosts_->setStatusTip(QStringLiteral("Resolve the client addresses of the report to host names"));
+  connect(actResolveHosts_, &QAction::triggered, this, &TfrmMain::ResolveHostNames);
+  actWhoIs_ = new QAction(tr("&Who Is..."), this);
+  actWhoIs_->setObjectName(QStringLiteral("actWhoIs"));
+  actWhoIs_->setStatusTip(QStringLiteral("Ask a who-is server who owns a domain"));
+  connect(actWhoIs_, &QAction::triggered, this, [this] { OpenWhoIs({}); });
+  actDNSLookup_ = new QAction(tr("DNS Lookop &IP address"), this);
+  actDNSLookup_->setObjectName(QStringLiteral("actDNSLookup"));
+  actDNSLookup_->setIconText(QStringLiteral("D"));
+  actDNSLookup_->setToolTip(QStringLiteral("DNS Lookop IP address"));
+  connect(actDNSLookup_, &QAction::triggered, this, &TfrmMain::LookUpSelectedHost);
+  addAction(actDNSLookup_);
+  actJumpWhoIs_ = new QAction(tr("Who Is &lookup address"), this);
+  actJumpWhoIs_->setObjectName(QStringLiteral("actJumpWhoIs"));
+  actJumpWhoIs_->setIconText(QStringLiteral("W"));
+  actJumpWhoIs_->setToolTip(QStringLiteral("Who Is lookup address"));
+  connect(actJumpWhoIs_, &QAction::triggered, this, &TfrmMain::WhoIsSelectedAddress);
+  addAction(actJumpWhoIs_);
 
   actHelp_ = new QAction(ThemeIcon("help-contents", QStyle::SP_DialogHelpButton), tr("&Help"), this);
   actHelp_->setObjectName(QStringLiteral("actHelp"));
@@ -253,6 +299,8 @@ void TfrmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(actSelectSite_);
   file->addSeparator();
+  file->addActions({actResolveHosts_, actWhoIs_});
+  file->addSeparator();
   file->addAction(actOptions_);
   file->addSeparator();
   file->addAction(acExit_);
@@ -262,8 +310,13 @@ void TfrmMain::CreateMenus() {
   edit->addAction(siteTree_->BuildAction());
   edit->addSeparator();
   edit->addAction(actFilterLogData_);
+  edit->addSeparator();
+  QMenu* tracking = edit->addMenu(tr("&Tracking"));
+  tracking->addActions({trackPanel_->AddAction(), trackPanel_->EditAction(), trackPanel_->RemoveAction()});
   QMenu* view = menuBar()->addMenu(tr("&View"));
   view->addActions({actViewList_, actViewHTML_, actViewGraph_});
+  view->addSeparator();
+  view->addActions({actShowTrackPanel_, trackPanel_->ActiveAction()});
   QMenu* help = menuBar()->addMenu(tr("&Help"));
   help->addAction(actHelp_);
   help->addSeparator();
@@ -328,24 +381,25 @@ void TfrmMain::CreateCentralArea() {
   btn3DGraph_->setCheckable(true);
   btn3DGraph_->setFocusPolicy(Qt::StrongFocus);
   connect(btn3DGraph_, &QToolButton::toggled, this, &TfrmMain::Toggle3D);
-  btnLink_ = new QToolButton(captionBar);
-  btnLink_->setObjectName(QStringLiteral("btnLink"));
-  btnLink_->setDefaultAction(actJumpURL_);
-  btnLink_->setToolButtonStyle(Qt::ToolButtonIconOnly);
-  btnLink_->setAccessibleName(QStringLiteral("Open navigator at URL"));
-  btnLink_->setFocusPolicy(Qt::StrongFocus);
+  btnTargets_ = CaptionButton(captionBar, "btnTargets", actTarget_, Qt::ToolButtonIconOnly);
+  btnLink_ = CaptionButton(captionBar, "btnLink", actJumpURL_, Qt::ToolButtonIconOnly);
+  btnDNSLookup_ = CaptionButton(captionBar, "btnDNSLookup", actDNSLookup_, Qt::ToolButtonTextOnly);
+  btnWhoIs_ = CaptionButton(captionBar, "btnWhoIs", actJumpWhoIs_, Qt::ToolButtonTextOnly);
   auto* captionLayout = new QHBoxLayout(captionBar);
   captionLayout->setContentsMargins(0, 0, 2, 0);
   captionLayout->setSpacing(2);
   captionLayout->addWidget(lblCaption_, 1);
   captionLayout->addWidget(btn3DGraph_);
+  captionLayout->addWidget(btnTargets_);
   captionLayout->addWidget(btnLink_);
+  captionLayout->addWidget(btnDNSLookup_);
+  captionLayout->addWidget(btnWhoIs_);
 
   gridView_ = new TVrGrid(this);
   gridView_->setObjectName(QStringLiteral("Grid"));
   gridView_->setAccessibleName(QStringLiteral("Report"));
   gridView_->setContextMenuPolicy(Qt::ActionsContextMenu);
-  gridView_->addActions({actJumpURL_, actJumpTopURL_});
+  gridView_->addActions({actTarget_, actJumpURL_, actJumpTopURL_, actDNSLookup_, actJumpWhoIs_});
   connect(gridView_, &QAbstractItemView::doubleClicked, actJumpURL_, &QAction::trigger);
   html_ = new TBrowserView(this);
   html_->setObjectName(QStringLiteral("HTML"));
@@ -358,6 +412,8 @@ void TfrmMain::CreateCentralArea() {
   logDataView_->SetLocale(look_.GetLocale());
   logDataView_->setObjectName(QStringLiteral("DGrid"));
   logDataView_->setAccessibleName(QStringLiteral("Log data"));
+  logDataView_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  logDataView_->addActions({actDNSLookup_, actJumpWhoIs_});
 
   pages_ = new QStackedWidget(this);
   pages_->addWidget(gridView_);
@@ -374,17 +430,41 @@ void TfrmMain::CreateCentralArea() {
 
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("Splitter"));
-  splitter_->addWidget(tree_);
+  trackPanel_ = new TTrackPanel(this);
+  connect(trackPanel_, &TTrackPanel::ListEdited, this,
+          [this] { WriteOpenReport([this](TReportDefinition& report) { report.Track = trackPanel_->TrackMemo(); }); });
+  connect(trackPanel_->ActiveAction(), &QAction::toggled, this, &TfrmMain::SwitchTracking);
+  actShowTrackPanel_ = new QAction(tr("Show &Track panel"), this);
+  actShowTrackPanel_->setObjectName(QStringLiteral("actShowTrackPanel"));
+  connect(actShowTrackPanel_, &QAction::triggered, this, [this] {
+    if (leftSplitter_->sizes().value(1) < 10) SetTrackPanelHeight(TMainSettings().TrackHeight);
+  });
+  actHideTrackPanel_ = new QAction(tr("&Hide track panel"), this);
+  actHideTrackPanel_->setObjectName(QStringLiteral("actHideTrackPanel"));
+  connect(actHideTrackPanel_, &QAction::triggered, this, [this] { SetTrackPanelHeight(0); });
+  trackPanel_->ContextMenu()->addAction(actHideTrackPanel_);
+  leftSplitter_ = new QSplitter(Qt::Vertical, this);
+  leftSplitter_->setObjectName(QStringLiteral("TrackSplitter"));
+  leftSplitter_->addWidget(tree_);
+  leftSplitter_->addWidget(trackPanel_);
+  leftSplitter_->setStretchFactor(0, 1);
+  leftSplitter_->setCollapsible(0, false);
+
+  splitter_->insertWidget(0, leftSplitter_);
   splitter_->addWidget(right);
   splitter_->setStretchFactor(1, 1);
   splitter_->setChildrenCollapsible(false);
   setCentralWidget(splitter_);
 
-  setTabOrder(tree_, gridView_);
+  setTabOrder(tree_, trackPanel_);
+  setTabOrder(trackPanel_, gridView_);
   setTabOrder(gridView_, html_);
   setTabOrder(html_, chartView_);
   setTabOrder(chartView_, btn3DGraph_);
-  setTabOrder(btn3DGraph_, btnLink_);
+  setTabOrder(btn3DGraph_, btnTargets_);
+  setTabOrder(btnTargets_, btnLink_);
+  setTabOrder(btnLink_, btnDNSLookup_);
+  setTabOrder(btnDNSLookup_, btnWhoIs_);
 }
 
 void TfrmMain::CreateStatusBar() {
@@ -449,12 +529,19 @@ bool TfrmMain::OpenReport(const std::string& name) {
   ClearReportOnShow();
   reportName_ = report.Name;
   domain_ = report.Domain;
-  trackList_.reset();
+  trackPanel_->Clear();
+  {
+    const QSignalBlocker blocker(trackPanel_->ActiveAction());
+    trackPanel_->ActiveAction()->setChecked(false);
+  }
+  trackPanel_->ShowActive(false);
   setWindowTitle(QStringLiteral("Tarnbeck [") + DecodeText(reportName_) + u']');
   BuildReportTree(*tree_, DecodeText(domain_));
   logDataView_->SetAnalyzer(nullptr);
+  tracking_.reset();
   analyzer_.reset();
   analyzer_ = MakeReportAnalyzer(report, std::move(filters), settings_, programFolder_);
+  tracking_ = std::make_unique<TTrackingSwitch>(*analyzer_);
   siteTree_->SetReport(analyzer_.get(), DecodeText(domain_), report.SiteTree);
   siteTree_->SetBuildLimit(settings_.StopBuildTree);
   if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
@@ -481,6 +568,7 @@ void TfrmMain::StartLoad(const TReportDefinition& report) {
           const TLogFileDataParam files = ReportFileList(report, fetched.Files, &notFound);
           for (const std::string& path : notFound) outcome->Failures.push_back(NoLogFileMatchesText(path));
           LoadReportLogs(*analyzer, files, *loadStatus_, stop);
+          outcome->TrackCounts = TrackSiteCounts(*analyzer, report.Track);
         } catch (const std::exception& failure) {
           outcome->Error = failure.what();
         }
@@ -505,15 +593,63 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
     ShowWarning(lines.join(QLatin1Char('\n')));
   }
   siteTree_->Refresh();
-  trackList_ = loadingTrack_;  // the track list goes with a loaded report
-  RunNodeAgain(tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr);
-  // The tree was disabled while loading, which took the keyboard focus from it.
-  tree_->setFocus();
+  ShowGeneral();
+  trackPanel_->SetSites(loadingTrack_, outcome.TrackCounts);
   emit LoadFinished();
+}
+
+void TfrmMain::ShowGeneral() {
+  RunNodeAgain(tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr);
+  // The tree was disabled while the store changed, which took the keyboard focus from it.
+  tree_->setFocus();
+}
+
+void TfrmMain::SwitchTracking(bool on) {
+  trackPanel_->ShowActive(on);
+  if (analyzer_ == nullptr || Loading()) return;
+  // The store changes: nothing may read it meanwhile.
+  StopWork();
+  logDataView_->SetAnalyzer(nullptr);
+  ClearReportOnShow();
+  tree_->setEnabled(false);
+  setCursor(Qt::BusyCursor);
+  auto error = std::make_shared<std::string>();
+  loader_->Start(
+      [tracking = tracking_.get(), on, sites = trackPanel_->TickedSites(), error](std::stop_token) {
+        try {
+          // With no ticked site the store stays as it is.
+          if (!on)
+            tracking->Deactivate();
+          else if (!sites.empty())
+            tracking->Activate(sites);
+        } catch (const std::exception& failure) {
+          *error = failure.what();
+        }
+      },
+      [this, on, error] {
+        unsetCursor();
+        tree_->setEnabled(true);
+        if (!error->empty()) {
+          // The store stays as it was, and so does the switch.
+          const QSignalBlocker blocker(trackPanel_->ActiveAction());
+          trackPanel_->ActiveAction()->setChecked(!on);
+          trackPanel_->ShowActive(!on);
+          ShowError(DecodeText(*error));
+        }
+        siteTree_->Refresh();
+        ShowGeneral();
+        emit TrackingSwitched();
+      });
+}
+
+void TfrmMain::SetTrackPanelHeight(int height) {
+  const int total = leftSplitter_->height() > 0 ? leftSplitter_->height() : 500;
+  leftSplitter_->setSizes({std::max(total - height, 1), height});
 }
 
 void TfrmMain::StopWork() {
   loader_->StopAndWait();
+  lookup_->StopAndWait();
   siteTree_->Stop();
   builder_->StopAndWait();
   pendingBuild_.reset();
@@ -719,8 +855,11 @@ void TfrmMain::Toggle3D(bool on) {
 void TfrmMain::UpdateContextActions() {
   const TVrRow* row = grid_ != nullptr ? grid_->SelectedRow() : nullptr;
   const TContextStates states = ContextStates(reportCode_, row);
+  actTarget_->setEnabled(states.TargetHits);
   actJumpURL_->setEnabled(states.JumpURL);
   actJumpTopURL_->setEnabled(states.JumpURL);
+  actDNSLookup_->setEnabled(states.DNSLookup && !lookup_->Busy());
+  actJumpWhoIs_->setEnabled(states.WhoIs && !lookup_->Busy());
 }
 
 void TfrmMain::OpenSelectedAddress(bool domainOnly) {
@@ -730,6 +869,138 @@ void TfrmMain::OpenSelectedAddress(bool domainOnly) {
     return;
   const std::string address = row->GetText(0);
   OpenInBrowser(domainOnly ? AddressDomain(address) : address);
+}
+
+void TfrmMain::ShowTargetHits() {
+  const TVrRow* row = grid_->SelectedRow();
+  if (!ContextStates(reportCode_, row).TargetHits || analyzer_ == nullptr || Loading() || Building()) return;
+  auto hits = std::make_shared<TTargetHits>();
+  auto error = std::make_shared<std::string>();
+  pages_->setCursor(Qt::BusyCursor);
+  builder_->Start(
+      [analyzer = analyzer_.get(), referrer = row->GetText(0), exclude = settings_.ExcludeSearshFromRef, hits,
+       error](std::stop_token) {
+        try {
+          *hits = BuildTargetHits(*analyzer, referrer, exclude);
+        } catch (const std::exception& failure) {
+          *error = failure.what();
+        }
+      },
+      [this, hits, error] {
+        // A report chosen meanwhile goes first.
+        if (pendingBuild_ != nullptr) {
+          BuildNext();
+          return;
+        }
+        pages_->unsetCursor();
+        if (!error->empty()) {
+          ShowError(DecodeText(*error));
+          return;
+        }
+        if (hits->empty()) return;
+        TfrmTargets dialog(*hits, look_, this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
+        dialog.exec();
+      });
+}
+
+void TfrmMain::ResolveHostNames() {
+  if (analyzer_ == nullptr || Loading()) return;
+  // The names go into the store at the end: nothing may read it meanwhile.
+  StopWork();
+  lookup_->StopAndWait();
+  logDataView_->SetAnalyzer(nullptr);
+  TfrmDNSLookup dialog(*analyzer_, lookupOptions_, this);
+  if (dialog.exec() == QDialog::Accepted)
+    SetStatus(QStringLiteral("DNS Lookup: %1 host names found").arg(dialog.Resolved()));
+  if (!dialog.Error().empty()) ShowError(DecodeText(dialog.Error()));
+  RefreshReportOnShow();
+}
+
+void TfrmMain::RefreshReportOnShow() {
+  if (reportCode_ == kLogDataCode) {
+    logDataView_->SetAnalyzer(analyzer_.get());
+    return;
+  }
+  lastRunNode_ = nullptr;
+  TreeNodeChanged(tree_->currentItem());
+}
+
+void TfrmMain::OpenWhoIs(const QString& address) {
+  TWhoIsOptions options;
+  if (!programFolder_.empty()) options.QueryTimeoutMs = ReadNetworkSettings(programFolder_).WhoIsTimeout * 1000;
+  ShowWhoIs(this, programFolder_, options, address, [this](const QString& topic) { ShowHelpTopic(this, topic); });
+}
+
+std::string TfrmMain::SelectedAddress(int column, std::optional<size_t>* line) const {
+  if (reportCode_ == kLogDataCode) {
+    const int row = logDataView_->currentIndex().row();
+    if (analyzer_ == nullptr || row < 0) return {};
+    if (line != nullptr) *line = static_cast<size_t>(row);
+    return analyzer_->RequestFieldText(0, static_cast<size_t>(row));
+  }
+  const TVrRow* row = grid_->SelectedRow();
+  return row != nullptr && column < row->CellCount() ? row->GetText(column) : std::string();
+}
+
+void TfrmMain::StartHostLookup(const std::string& address, QToolButton* button,
+                               std::function<void(const std::optional<std::string>& name)> found) {
+  auto name = std::make_shared<std::optional<std::string>>();
+  auto error = std::make_shared<std::string>();
+  button->setDown(true);
+  button->setStyleSheet(QStringLiteral("color: red;"));
+  UpdateContextActions();
+  lookup_->Start(
+      [address, options = lookupOptions_, name, error](std::stop_token stop) {
+        std::atomic<bool> cancel{false};
+        const std::stop_callback onStop(stop, [&cancel] { cancel = true; });
+        try {
+          *name = LookUpHostName(address, options, cancel);
+        } catch (const std::exception& failure) {
+          *error = failure.what();
+        }
+      },
+      [this, button, name, error, found = std::move(found)] {
+        button->setDown(false);
+        button->setStyleSheet({});
+        UpdateContextActions();
+        if (!error->empty())
+          ShowError(DecodeText(*error));
+        else
+          found(*name);
+      });
+}
+
+void TfrmMain::WhoIsSelectedAddress() {
+  if (lookup_->Busy()) return;
+  // Page Referring and Target Referring name the referrer in their second column.
+  const std::string address = SelectedAddress(reportCode_ == 19 || reportCode_ == 20 ? 1 : 0);
+  if (address.empty()) return;
+  // A host name or a web address is asked about as it is; an IP address is named first.
+  StartHostLookup(address, btnWhoIs_, [this, address](const std::optional<std::string>& name) {
+    OpenWhoIs(DecodeText(name.value_or(address)));
+  });
+}
+
+void TfrmMain::LookUpSelectedHost() {
+  std::optional<size_t> line;
+  const std::string address = SelectedAddress(0, &line);
+  if (lookup_->Busy() || address.empty() || address[0] < '1' || address[0] > '9') return;
+  StartHostLookup(address, btnDNSLookup_, [this, address, line](const std::optional<std::string>& name) {
+    if (!name) return;
+    if (line) {
+      // The store changes: a report being built would read it meanwhile.
+      builder_->StopAndWait();
+      pendingBuild_.reset();
+      currentBuild_.reset();
+      pages_->unsetCursor();
+      analyzer_->SetHostName(*line, *name);
+      logDataView_->viewport()->update();
+      return;
+    }
+    for (int r = 0; r < grid_->Rows().Count(); ++r)
+      if (TVrRow& row = grid_->Rows().Items(r); row.GetText(0) == address) row.SetText(0, *name);
+    gridView_->viewport()->update();
+  });
 }
 
 void TfrmMain::SetStatus(const QString& text) { status_->setText(text); }
@@ -796,6 +1067,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   SaveOpenReportState();
   WriteViewSettingsNow();
   logDataView_->SetAnalyzer(nullptr);
+  tracking_.reset();
   analyzer_.reset();
   event->accept();
 }
@@ -805,7 +1077,7 @@ void TfrmMain::SaveOpenReportState() {
   const std::optional<std::string> siteTree =
       siteRoot != nullptr && siteRoot->childCount() > 0 ? std::optional(siteTree_->StoredForm()) : std::nullopt;
   WriteOpenReport([&](TReportDefinition& report) {
-    if (trackList_) report.Track = *trackList_;
+    if (trackPanel_->HasList()) report.Track = trackPanel_->TrackMemo();
     if (siteTree) report.SiteTree = *siteTree;
   });
 }
@@ -827,8 +1099,8 @@ void TfrmMain::WriteViewSettingsNow() {
   if (reportCode_ == kLogDataCode) settings_.LogDataWidths = logDataView_->ColumnWidths();
   if (programFolder_.empty()) return;
   try {
-    WriteViewSettings(programFolder_, splitter_->sizes().value(0, settings_.PanelLeftWidth), settings_.TrackHeight,
-                      settings_.LogDataWidths);
+    WriteViewSettings(programFolder_, splitter_->sizes().value(0, settings_.PanelLeftWidth),
+                      leftSplitter_->sizes().value(1), settings_.LogDataWidths);
   } catch (const std::exception& error) {
     SetStatus(DecodeText(error.what()));
   }

@@ -15,6 +15,7 @@
 #include "base/locale.h"
 #include "grid/chart_model.h"
 #include "grid/vr_tree.h"
+#include "net/reverse_dns.h"
 #include "store/report_store.h"
 #include "store/settings.h"
 
@@ -38,6 +39,8 @@ class TLogAnalyzer;
 class TLogDataView;
 class TProgramStore;
 class TSiteTree;
+class TTrackPanel;
+class TTrackingSwitch;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
@@ -65,6 +68,8 @@ class TfrmMain : public QMainWindow {
   bool OpenReport(const std::string& name);
   // The report selection that OpenReport shows; the "Select Report" dialog until another is set.
   void SetReportChooser(TChooseReport chooser) { chooseReport_ = std::move(chooser); }
+  // Where the host-name look-ups go: the system's resolver until another is set.
+  void SetLookupOptions(const TReverseLookupOptions& options) { lookupOptions_ = options; }
 
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
@@ -80,6 +85,8 @@ class TfrmMain : public QMainWindow {
  signals:
   void LoadFinished();
   void ReportShown();
+  // Tracking was switched on or off: the store changed and the General report is on its way.
+  void TrackingSwitched();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -91,6 +98,7 @@ class TfrmMain : public QMainWindow {
   struct TLoadOutcome {
     std::string Error;
     std::vector<std::string> Failures;
+    std::vector<int32_t> TrackCounts;  // the referral count of each site of the track list
   };
 
   void CreateActions();
@@ -102,6 +110,10 @@ class TfrmMain : public QMainWindow {
   void StartLoad(const TReportDefinition& report);
   void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
+  // Selects the first node of the report tree, which runs the General report.
+  void ShowGeneral();
+  void SwitchTracking(bool on);
+  void SetTrackPanelHeight(int height);
   void ClearReportOnShow();
 
   void TreeNodeChanged(QTreeWidgetItem* node);
@@ -119,6 +131,22 @@ class TfrmMain : public QMainWindow {
   void Update3DButton();
   void UpdateContextActions();
   void OpenSelectedAddress(bool domainOnly);
+  void ShowTargetHits();
+  // "DNS Lookup...": names every client address, then shows the report on show again.
+  void ResolveHostNames();
+  void RefreshReportOnShow();
+  void OpenWhoIs(const QString& address);
+  // The address of the selected row: in the log data grid its host (line: its request), else the
+  // report grid's cell of that column.
+  std::string SelectedAddress(int column, std::optional<size_t>* line = nullptr) const;
+  // Names an IP address on the look-up thread, the button shown down meanwhile; found gets the name,
+  // or nothing for an address that is no IP address. A failure is told.
+  void StartHostLookup(const std::string& address, QToolButton* button,
+                       std::function<void(const std::optional<std::string>& name)> found);
+  // "Who Is lookup address": the selected row's address; an IP address is named first.
+  void WhoIsSelectedAddress();
+  // "DNS Lookop IP address": the selected row's address is replaced by its name.
+  void LookUpSelectedHost();
   void Toggle3D(bool on);
   void SetStatus(const QString& text);
 
@@ -146,12 +174,13 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TLogAnalyzer> analyzer_;
   std::string reportName_;
   std::string domain_;
-  std::optional<std::string> trackList_;  // the open report's tracked sites, once its logs are loaded
-  std::string loadingTrack_;              // the track list read with the report, taken once its logs are loaded
+  std::unique_ptr<TTrackingSwitch> tracking_;  // of analyzer_, which it outlives not
+  std::string loadingTrack_;                   // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
+  TReverseLookupOptions lookupOptions_;
   std::unique_ptr<TBuildRequest> pendingBuild_;  // the report to build once the one in work has ended
   std::shared_ptr<TBuildRequest> currentBuild_;  // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
@@ -164,9 +193,14 @@ class TfrmMain : public QMainWindow {
   QTreeWidget* tree_ = nullptr;
   TSiteTree* siteTree_ = nullptr;
   QSplitter* splitter_ = nullptr;
+  QSplitter* leftSplitter_ = nullptr;  // the report tree over the track panel
+  TTrackPanel* trackPanel_ = nullptr;
+  QAction* actShowTrackPanel_ = nullptr;
+  QAction* actHideTrackPanel_ = nullptr;
   QLabel* lblCaption_ = nullptr;
   QToolButton* btn3DGraph_ = nullptr;
   QToolButton* btnLink_ = nullptr;
+  QToolButton* btnTargets_ = nullptr;
   QStackedWidget* pages_ = nullptr;
   TVrGrid* gridView_ = nullptr;
   TBrowserView* html_ = nullptr;
@@ -187,8 +221,16 @@ class TfrmMain : public QMainWindow {
   QAction* btnViewList_ = nullptr;  // the tool bar's view buttons
   QAction* btnViewHTML_ = nullptr;
   QAction* btnViewGraph_ = nullptr;
+  QAction* actTarget_ = nullptr;
   QAction* actJumpURL_ = nullptr;
   QAction* actJumpTopURL_ = nullptr;
+  QAction* actResolveHosts_ = nullptr;  // "DNS Lookup..."
+  QAction* actWhoIs_ = nullptr;
+  QAction* actDNSLookup_ = nullptr;
+  QAction* actJumpWhoIs_ = nullptr;
+  QToolButton* btnDNSLookup_ = nullptr;
+  QToolButton* btnWhoIs_ = nullptr;
+  TWorkerThread* lookup_;  // the look-up of one address
   QAction* actHelp_ = nullptr;
   QAction* actAbout_ = nullptr;
 };

@@ -13,5 +13,8 @@ int RunOptionsDialogTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
 int RunSiteTreeTests(int argc, char** argv);
+int RunTrackingTests(int argc, char** argv);
+int RunTargetsDialogTests(int argc, char** argv);
+int RunHostLookupTests(int argc, char** argv);
 
 }  // namespace tarnbeck::test
