@@ -9,6 +9,8 @@ int RunChartViewTests(int argc, char** argv);
 int RunLogDataViewTests(int argc, char** argv);
 int RunLogFilterDialogTests(int argc, char** argv);
 int RunSelectReportDialogTests(int argc, char** argv);
+int RunExportDialogTests(int argc, char** argv);
+int RunPrintTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
 
