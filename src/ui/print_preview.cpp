@@ -9,6 +9,7 @@
 #include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
@@ -33,6 +34,8 @@ TfrmPrintPreview::TfrmPrintPreview(QPrinter& printer, TPaintPages paint, bool en
   setWindowTitle(english ? tr("Print Preview") : QStringLiteral("Granska utskrift"));
   setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
   setWindowState(Qt::WindowMaximized);
+  // The size it comes back to, and the size where no window manager maximizes it.
+  if (const QScreen* shown = screen()) resize(shown->availableGeometry().size() * 0.9);
 
   QRPreview_ = new QPrintPreviewWidget(&printer_, this);
   QRPreview_->setObjectName(QStringLiteral("QRPreview"));
