@@ -1,21 +1,11 @@
 #include "grid/report_document.h"
 
-#include <cerrno>
-#include <cstring>
-
 #include "base/error.h"
 #include "grid/html_writer.h"
 #include "grid/rtf_writer.h"
 #include "grid/xls_sheet.h"
 
 namespace tarnbeck {
-namespace {
-
-[[noreturn]] void FileError(const std::string& action, const std::string& path) {
-  throw TarnbeckError("Cannot " + action + " file \"" + path + "\": " + std::strerror(errno));
-}
-
-}  // namespace
 
 TReportDocument::~TReportDocument() { AbortExport(); }
 
@@ -25,22 +15,18 @@ void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int
     case kExportView:
       return;
     case kExportHtml:
-      htmlFile_.emplace(path);
-      path_ = path;
+      file_.emplace(path);
       AppendHtmlFileStart(htmlText_);
       break;
     case kExportRtf:
-      file_.reset(std::fopen(path.c_str(), "wb"));
-      if (!file_) FileError("create", path);
-      path_ = path;
-      WriteFile(kRtfFilePrologue);
+      file_.emplace(path);
+      file_->Write(kRtfFilePrologue);
       break;
     case kExportExcel:
       // One sheet per report of the export, named "Sheet1" on.
       workbook_ = std::make_unique<TXLSWrite>();
       SetUpReportWorkbook(*workbook_, path, reportCount > 0 ? reportCount : 1, locale);
       workbook_->OpenFile();
-      path_ = path;
       break;
   }
   mode_ = mode;
@@ -58,8 +44,8 @@ void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captio
       break;
     case kExportRtf:
       Status("Writing " + captionLine + "...");
-      if (reportsWritten_ > 0) WriteFile(kRtfPageBreak);
-      WriteFile(RtfReportBody(grid, captionLine));
+      if (reportsWritten_ > 0) file_->Write(kRtfPageBreak);
+      file_->Write(RtfReportBody(grid, captionLine));
       break;
     case kExportExcel:
       Status("Writing " + captionLine + "...");
@@ -79,31 +65,26 @@ void TReportDocument::EndExport() {
   if (mode_ == kExportHtml) {
     AppendHtmlFileEnd(htmlText_, creditAddress_);
     WriteHtml(htmlText_);
-    htmlFile_->Commit();
+    file_->Commit();
   } else if (mode_ == kExportRtf) {
-    WriteFile(kRtfClosing);
-    if (std::fclose(file_.release()) != 0) FileError("write", path_);
+    file_->Write(kRtfClosing);
+    file_->Commit();
   } else if (mode_ == kExportExcel) {
     workbook_->CloseFile();  // sheets not written are added empty
   }
 }
 
 void TReportDocument::AbortExport() {
-  file_.reset();
-  htmlFile_.reset();
-  workbook_.reset();  // closes what was written
+  file_.reset();  // removes what was written
+  if (workbook_) workbook_->DiscardFile();
+  workbook_.reset();
   htmlText_.clear();
-  path_.clear();
   reportsWritten_ = 0;
   mode_ = kExportView;
 }
 
-void TReportDocument::WriteFile(std::string_view bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) FileError("write", path_);
-}
-
 void TReportDocument::WriteHtml(std::string& html) {
-  htmlFile_->Write(html);
+  file_->Write(html);
   html.clear();
 }
 

@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "base/file_handle.h"
 #include "base/locale.h"
 #include "base/output_file.h"
 #include "grid/vr_tree.h"
@@ -23,7 +22,7 @@ namespace tarnbeck {
 enum TExportMode : uint8_t {
   kExportView = 0,   // the HTML view, between exports
   kExportHtml = 1,   // one HTML file, written as the export goes (output_file.h), put in place by EndExport
-  kExportRtf = 2,    // one RTF file, written as the export goes
+  kExportRtf = 2,    // one RTF file, written as the export goes (output_file.h), put in place by EndExport
   kExportExcel = 3,  // one Excel workbook (TXLSWrite, xls_write.h)
 };
 
@@ -40,21 +39,19 @@ class TReportDocument {
 
   TExportMode ExportMode() const { return mode_; }
 
-  // Opens the document of mode: the HTML file (a TOutputFile, so that a regular
-  // file keeps what it holds until the export ends well) or the RTF file (created
-  // or overwritten, then its prologue). kExportView ends an export as
-  // AbortExport.
+  // Opens the document of mode: the HTML file, the RTF file (with its prologue) or the workbook.
+  // Each is a TOutputFile, so that a regular file keeps what it holds until the export ends well.
+  // kExportView ends an export as AbortExport.
   // reportCount and locale matter for the Excel workbook (its sheets, its date forms).
   void BeginExport(TExportMode mode, const std::string& path, int reportCount = 1, const Locale& locale = Locale::C());
   // Appends the grid as it now stands under captionLine; in kExportView builds
   // ViewHtml.
   void WriteReport(const TVrTree& grid, const std::string& captionLine);
-  // Closes the document: ends the HTML file and moves it to its path, or writes
-  // the RTF closing and closes the file. The mode is back to kExportView afterwards, also when that
-  // fails.
+  // Closes the document: ends the HTML file, the RTF file or the workbook and moves it to its path.
+  // The mode is back to kExportView afterwards, also when that fails.
   void EndExport();
-  // Leaves a failed export: the HTML file is removed (a regular file at its path
-  // keeps what it held), an RTF file keeps what it holds.
+  // Leaves a failed or stopped export: nothing of it is written, and a regular file at its path
+  // keeps what it held.
   void AbortExport();
 
   // The HTML view's document of the last report written outside an export.
@@ -65,18 +62,15 @@ class TReportDocument {
   std::function<void(const std::string& text)> OnStatus;
 
  private:
-  void WriteFile(std::string_view bytes);
   // Writes the HTML text to the file and empties it.
   void WriteHtml(std::string& html);
   void Status(const std::string& text);
 
   std::string creditAddress_;
   TExportMode mode_ = kExportView;
-  std::string path_;
   std::string viewHtml_;
-  std::string htmlText_;  // one report's HTML before it goes to the file
-  std::optional<TOutputFile> htmlFile_;
-  TFileHandle file_;  // the RTF file
+  std::string htmlText_;             // one report's HTML before it goes to the file
+  std::optional<TOutputFile> file_;  // the HTML or RTF file
   std::unique_ptr<TXLSWrite> workbook_;
   int reportsWritten_ = 0;
 };

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
-#include <cstring>
 
 #include "base/error.h"
 #include "grid/compound_file.h"
@@ -25,10 +23,6 @@ constexpr uint16_t kFirstCellFormatXf = 16;
 
 [[noreturn]] void CellError(int col, int row, const std::string& what) {
   throw TarnbeckError("Cell R" + std::to_string(row) + ",C" + std::to_string(col) + ": " + what);
-}
-
-[[noreturn]] void FileError(const std::string& action, const std::string& fileName) {
-  throw TarnbeckError("Cannot " + action + " file \"" + fileName + "\": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -92,8 +86,7 @@ void TCustomXLSWrite::OpenFile() {
   sheetsBegun_ = 0;
   if (std::all_of(FileName.begin(), FileName.end(), [](char c) { return c == ' '; }))
     throw TarnbeckError("Filename is missing");
-  file_.reset(std::fopen(FileName.c_str(), "wb"));
-  if (!file_) FileError("create", FileName);
+  file_.emplace(FileName);
   sheetNames_ = Sheets;
   try {
     WriteGlobals();
@@ -108,8 +101,7 @@ void TCustomXLSWrite::OpenBiff4() {
   if (IsOpen()) throw TarnbeckError("File is already open");
   if (std::all_of(FileName.begin(), FileName.end(), [](char c) { return c == ' '; }))
     throw TarnbeckError("Filename is missing");
-  file_.reset(std::fopen(FileName.c_str(), "wb"));
-  if (!file_) FileError("create", FileName);
+  file_.emplace(FileName);
   sheetsBegun_ = 1;  // the one worksheet
   try {
     WriteBiff4Start();
@@ -170,9 +162,8 @@ void TCustomXLSWrite::FinishFile() {
   const std::vector<uint8_t> compound =
       version_ == xls40 ? std::vector<uint8_t>() : BuildCompoundFile(version_ == xls97 ? "Workbook" : "Book", stream_);
   const std::vector<uint8_t>& bytes = version_ == xls40 ? stream_ : compound;
-  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) == bytes.size();
-  const bool closed = std::fclose(file_.release()) == 0;
-  if (!written || !closed) FileError("write", FileName);
+  file_->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  file_->Commit();
 }
 
 void TCustomXLSWrite::Reset() {

@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "base/file_handle.h"
 #include "base/locale.h"
+#include "base/output_file.h"
 #include "grid/xls_format.h"
 
 namespace tarnbeck {
@@ -52,7 +53,8 @@ class TSharedStrings;
 using TRecordEvent = std::function<void(TCustomXLSWrite& sender, TBIFFHeader& header, std::vector<uint8_t>& data)>;
 
 // The file is created by OpenFile and filled by CloseFile: BIFF8 places the shared string table
-// ahead of the sheets, so the record stream stays in memory until the end.
+// ahead of the sheets, so the record stream stays in memory until the end. A regular file at
+// FileName is replaced only then (output_file.h): until CloseFile it keeps what it held.
 class TCustomXLSWrite {
  public:
   TCustomXLSWrite();
@@ -90,6 +92,8 @@ class TCustomXLSWrite {
   // Begins and ends every sheet not yet begun, ends the workbook and closes the file. Nothing
   // without an open file.
   void CloseFile();
+  // Drops the workbook being written without writing it; a file at FileName stays as it was.
+  void DiscardFile() { Reset(); }
 
   // Rows 0 to 65535 and columns 0 to 255 of the current sheet; formatIndex -1 is no cell format,
   // else an index of Formats.
@@ -100,7 +104,7 @@ class TCustomXLSWrite {
   void WriteText(int col, int row, std::string_view text, int formatIndex = -1);
 
  protected:
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_.has_value(); }
   int MaxRecordData() const;
 
  private:
@@ -131,7 +135,7 @@ class TCustomXLSWrite {
 
   TXLSVersion version_ = xls50;
   int reservedExtnamesSize_ = 256;
-  TFileHandle file_;
+  std::optional<TOutputFile> file_;
   std::vector<uint8_t> stream_;  // the record stream, written out by CloseFile
   std::vector<uint8_t> record_;  // the one record buffer
   std::vector<std::string> sheetNames_;

@@ -186,21 +186,25 @@ void BuildChart(QChart& chart, const TChartModel& model) {
     AddSeriesChart(chart, model);
 }
 
-QImage RenderChartImage(const TChartModel& model, QSize size) {
+void RenderChart(QPainter& painter, const QRectF& target, const TChartModel& model, QSizeF layoutSize) {
   QGraphicsScene scene;
   auto* chart = new QChart;  // owned by the scene
   scene.addItem(chart);
   BuildChart(*chart, model);
-  chart->setGeometry(QRectF(QPointF(0, 0), QSizeF(size)));
+  chart->setGeometry(QRectF(QPointF(0, 0), layoutSize));
   chart->layout()->activate();
   FitCategoryLabels(*chart);
   chart->layout()->activate();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  scene.render(&painter, target, chart->geometry());
+}
+
+QImage RenderChartImage(const TChartModel& model, QSize size) {
   QImage image(size, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::white);
   QPainter painter(&image);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setRenderHint(QPainter::TextAntialiasing);
-  scene.render(&painter, QRectF(image.rect()), chart->geometry());
+  RenderChart(painter, QRectF(image.rect()), model, QSizeF(size));
   return image;
 }
 

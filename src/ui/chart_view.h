@@ -19,6 +19,10 @@ void BuildChart(QChart& chart, const TChartModel& model);
 // plot's width, and straight again when it does.
 void FitCategoryLabels(QChart& chart);
 
+// The chart as the model describes it, laid out at layoutSize (in screen pixels, which sets the
+// size of its texts) and drawn scaled into target, as vector drawing where the painter allows it.
+void RenderChart(QPainter& painter, const QRectF& target, const TChartModel& model, QSizeF layoutSize);
+
 // The chart as the model describes it, drawn into an image of that size.
 QImage RenderChartImage(const TChartModel& model, QSize size);
 

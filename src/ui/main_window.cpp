@@ -12,6 +12,9 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -42,13 +45,17 @@
 #include "ui/command_line.h"
 #include "ui/context_actions.h"
 #include "ui/dns_lookup_dialog.h"
+#include "ui/export_dialog.h"
+#include "ui/grid_report.h"
 #include "ui/help_window.h"
 #include "ui/html_view.h"
+#include "ui/image_report.h"
 #include "ui/load_status.h"
 #include "ui/log_data_view.h"
 #include "ui/log_filter_dialog.h"
 #include "ui/open_in_browser.h"
 #include "ui/options_dialog.h"
+#include "ui/print_preview.h"
 #include "ui/program_title.h"
 #include "ui/report_build.h"
 #include "ui/report_tree.h"
@@ -92,6 +99,11 @@ QToolButton* CaptionButton(QWidget* captionBar, const char* name, QAction* actio
   return button;
 }
 
+TReportContext ReportContext(const TMainSettings& settings, std::stop_token stop, std::string page = {},
+                             const TFilterData* filter = nullptr) {
+  return {Now(), settings.LastDaysToShow, std::move(page), settings.ExcludeSearshFromRef, filter, std::move(stop)};
+}
+
 QString CaptionLine(const TReportAction& action, const QTreeWidgetItem* node) {
   if (std::string_view(action.Name) == "actDaySpan") return QStringLiteral("  ") + NodePath(node);
   return QStringLiteral("  ") + QString::fromUtf8(action.Caption);
@@ -114,6 +126,7 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
       }),
       loader_(new TWorkerThread(this)),
       builder_(new TWorkerThread(this)),
+      exporter_(new TWorkerThread(this)),
       loadStatus_(new TLoadStatus(this)),
       lookup_(new TWorkerThread(this)) {
   setObjectName(QStringLiteral("frmMain"));
@@ -174,6 +187,32 @@ void TfrmMain::CreateActions() {
   actCopy_->setShortcut(QKeySequence::Copy);
   actCopy_->setStatusTip(QStringLiteral("Copy the report to the clipboard"));
   connect(actCopy_, &QAction::triggered, this, &TfrmMain::CopyReport);
+
+  actExport_ = new QAction(ThemeIcon("document-export", QStyle::SP_DialogSaveButton), tr("&Export..."), this);
+  actExport_->setObjectName(QStringLiteral("actExport"));
+  actExport_->setShortcut(QKeySequence(QStringLiteral("Ctrl+E")));
+  actExport_->setStatusTip(QStringLiteral("Export reports to one HTML, Word or Excel file"));
+  actExport_->setEnabled(false);
+  connect(actExport_, &QAction::triggered, this, &TfrmMain::ExportReports);
+
+  actPrint_ = new QAction(ThemeIcon("document-print", QStyle::SP_DialogSaveButton), tr("&Print"), this);
+  actPrint_->setObjectName(QStringLiteral("actPrint"));
+  actPrint_->setShortcut(QKeySequence::Print);
+  actPrint_->setStatusTip(QStringLiteral("Print the report on show"));
+  connect(actPrint_, &QAction::triggered, this, [this] { PrintReport(false); });
+  actPrintPreview_ = new QAction(ThemeIcon("document-print-preview", QStyle::SP_FileDialogContentsView),
+                                 tr("Print pre&view..."), this);
+  actPrintPreview_->setObjectName(QStringLiteral("actPrintPreview"));
+  actPrintPreview_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+P")));
+  actPrintPreview_->setStatusTip(QStringLiteral("Show the pages of the report on show"));
+  connect(actPrintPreview_, &QAction::triggered, this, [this] { PrintReport(true); });
+  actPrinterSetup_ =
+      new QAction(ThemeIcon("document-page-setup", QStyle::SP_FileDialogDetailedView), tr("Printer se&tup..."), this);
+  actPrinterSetup_->setObjectName(QStringLiteral("actPrinterSetup"));
+  connect(actPrinterSetup_, &QAction::triggered, this, [this] {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPageSetupDialog(printer_.get(), this).exec();
+  });
 
   actFilterLogData_ =
       new QAction(ThemeIcon("edit-find", QStyle::SP_FileDialogContentsView), tr("&Filter Log Data..."), this);
@@ -299,7 +338,11 @@ void TfrmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(actSelectSite_);
   file->addSeparator();
+  file->addAction(actExport_);
+  file->addSeparator();
   file->addActions({actResolveHosts_, actWhoIs_});
+  file->addSeparator();
+  file->addActions({actPrint_, actPrintPreview_, actPrinterSetup_});
   file->addSeparator();
   file->addAction(actOptions_);
   file->addSeparator();
@@ -481,6 +524,7 @@ void TfrmMain::CreateStatusBar() {
   btnCancel_->setToolTip(QStringLiteral("Stop loading; the reports show the requests read so far"));
   btnCancel_->hide();
   connect(btnCancel_, &QPushButton::clicked, loader_, &TWorkerThread::RequestStop);
+  connect(btnCancel_, &QPushButton::clicked, exporter_, &TWorkerThread::RequestStop);
   statusBar()->addWidget(status_, 1);
   statusBar()->addPermanentWidget(progress_);
   statusBar()->addPermanentWidget(btnCancel_);
@@ -501,6 +545,8 @@ void TfrmMain::CreateStatusBar() {
 bool TfrmMain::Loading() const { return loader_->Busy(); }
 
 bool TfrmMain::Building() const { return builder_->Busy(); }
+
+bool TfrmMain::Exporting() const { return exporter_->Busy(); }
 
 void TfrmMain::Start(const QStringList& parameters) {
   bool opened = false;
@@ -551,6 +597,7 @@ bool TfrmMain::OpenReport(const std::string& name) {
 
 void TfrmMain::StartLoad(const TReportDefinition& report) {
   tree_->setEnabled(false);
+  actExport_->setEnabled(false);
   progress_->setRange(0, 0);
   progress_->setFormat(QStringLiteral("%p%"));
   progress_->show();
@@ -593,6 +640,7 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
     ShowWarning(lines.join(QLatin1Char('\n')));
   }
   siteTree_->Refresh();
+  actExport_->setEnabled(true);
   ShowGeneral();
   trackPanel_->SetSites(loadingTrack_, outcome.TrackCounts);
   emit LoadFinished();
@@ -652,6 +700,7 @@ void TfrmMain::StopWork() {
   lookup_->StopAndWait();
   siteTree_->Stop();
   builder_->StopAndWait();
+  exporter_->StopAndWait();
   pendingBuild_.reset();
   currentBuild_.reset();
   pages_->unsetCursor();
@@ -752,6 +801,86 @@ void TfrmMain::CopyReport() {
   QGuiApplication::clipboard()->setMimeData(data);
 }
 
+void TfrmMain::ExportReports() {
+  if (analyzer_ == nullptr || Loading() || exporter_->Busy()) return;
+  const TExportChoice choice = ChooseExport(this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
+  if (choice.Type == kExportView) return;
+  // A report still in work would read the analyzer beside the export; the General report follows it.
+  builder_->StopAndWait();
+  pendingBuild_.reset();
+  currentBuild_.reset();
+  pages_->unsetCursor();
+  tree_->setEnabled(false);
+  progress_->setRange(0, static_cast<int>(choice.Actions.size()));
+  progress_->setValue(0);
+  progress_->setFormat(QStringLiteral("%v / %m"));
+  progress_->show();
+  btnCancel_->show();
+  const TExportRequest request{choice.Actions, choice.Type, choice.FileName,
+                               programFolder_.empty() ? std::string() : ReadProductUrl(programFolder_)};
+  auto outcome = std::make_shared<TExportOutcome>();
+  exporter_->Start(
+      [this, request, outcome, analyzer = analyzer_.get(), settings = settings_](std::stop_token stop) {
+        *outcome = RunExport(request, look_, *analyzer, ReportContext(settings, stop), [this](const std::string& text) {
+          QMetaObject::invokeMethod(
+              this,
+              [this, text = DecodeText(text)] {
+                SetStatus(text);
+                if (!text.isEmpty()) progress_->setValue(progress_->value() + 1);
+              },
+              Qt::QueuedConnection);
+        });
+      },
+      [this, outcome] { ExportDone(*outcome); });
+}
+
+void TfrmMain::ExportDone(TExportOutcome& outcome) {
+  progress_->hide();
+  btnCancel_->hide();
+  tree_->setEnabled(true);
+  SetStatus(outcome.Cancelled ? QStringLiteral("Export cancelled") : QString());
+  if (!outcome.Error.empty()) ShowError(DecodeText(outcome.Error));
+  // The export ran the General report again: the list view shows it.
+  QTreeWidgetItem* general = tree_->topLevelItemCount() > 0 ? tree_->topLevelItem(0) : nullptr;
+  lastRunNode_ = general;
+  Dispatch(*outcome.General.Action, general);
+  tree_->setCurrentItem(general);
+  ShowBuiltReport(outcome.General);
+  tree_->setFocus();
+}
+
+void TfrmMain::PrintReport(bool preview) {
+  // A report in work would replace the grid under the printout; the Log Data page has no report grid.
+  if (Building() || Exporting() || pages_->currentWidget() == logDataView_) return;
+  if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  TPaintPages paint;
+  std::optional<TVrGridReport> table;
+  std::optional<TImageReport> picture;
+  try {
+    if (view_ == TReportView::Graph) {
+      picture.emplace(*chart_);
+      printer_->setPageOrientation(picture->Orientation);
+      paint = [&picture](QPrinter& printer, QPainter& painter) { picture->Paint(printer, painter, QString()); };
+    } else {
+      table.emplace(*grid_);
+      printer_->setPageOrientation(table->Orientation);
+      paint = [&table, title = lblCaption_->text()](QPrinter& printer, QPainter& painter) {
+        table->Paint(printer, painter, title);
+      };
+    }
+  } catch (const std::exception& error) {
+    ShowError(DecodeText(error.what()));
+    return;
+  }
+  if (preview) {
+    TfrmPrintPreview window(*printer_, paint, true, this);
+    window.exec();
+    return;
+  }
+  QPrintDialog dialog(printer_.get(), this);
+  if (dialog.exec() == QDialog::Accepted) PaintPrintout(*printer_, paint);
+}
+
 void TfrmMain::StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter) {
   pendingBuild_ = std::make_unique<TBuildRequest>(TBuildRequest{&action, page, std::move(filter), {}});
   pendingBuild_->Started.start();
@@ -769,14 +898,10 @@ void TfrmMain::BuildNext() {
   auto built = std::make_shared<TBuiltReport>();
   pages_->setCursor(Qt::BusyCursor);
   builder_->Start(
-      [this, request, built, analyzer = analyzer_.get(), settings = settings_, now = Now()](std::stop_token stop) {
-        const TReportContext context{now,
-                                     settings.LastDaysToShow,
-                                     request->Page,
-                                     settings.ExcludeSearshFromRef,
-                                     request->Filter ? &*request->Filter : nullptr,
-                                     stop};
-        *built = BuildReport(*request->Action, look_, *analyzer, context);
+      [this, request, built, analyzer = analyzer_.get(), settings = settings_](std::stop_token stop) {
+        *built =
+            BuildReport(*request->Action, look_, *analyzer,
+                        ReportContext(settings, stop, request->Page, request->Filter ? &*request->Filter : nullptr));
       },
       [this, request, built] {
         if (pendingBuild_ != nullptr) {

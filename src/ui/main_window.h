@@ -20,6 +20,7 @@
 #include "store/settings.h"
 
 class QAction;
+class QPrinter;
 class QActionGroup;
 class QLabel;
 class QProgressBar;
@@ -44,6 +45,7 @@ class TTrackingSwitch;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
+struct TExportOutcome;
 
 enum class TReportView { List, HTML, Graph };
 
@@ -79,6 +81,7 @@ class TfrmMain : public QMainWindow {
   TReportView View() const { return view_; }
   bool Loading() const;
   bool Building() const;
+  bool Exporting() const;
   // Milliseconds from the last tree selection to its report on show.
   long long LastSwitchMs() const { return lastSwitchMs_; }
 
@@ -122,6 +125,10 @@ class TfrmMain : public QMainWindow {
   void ShowLogData();
   void FilterLogData();
   void CopyReport();
+  void ExportReports();
+  void ExportDone(TExportOutcome& outcome);
+  // The report on show: the chart with the Graph view chosen, else the grid titled with the caption line.
+  void PrintReport(bool preview);
   void StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter = {});
   void BuildNext();
   void ShowBuiltReport(TBuiltReport& built);
@@ -187,6 +194,7 @@ class TfrmMain : public QMainWindow {
 
   TWorkerThread* loader_;
   TWorkerThread* builder_;
+  TWorkerThread* exporter_;
   TLoadStatus* loadStatus_;
   TFilterData adHocFilter_;  // the filter of "Filter Log Data", kept while the program runs
 
@@ -214,6 +222,11 @@ class TfrmMain : public QMainWindow {
   QAction* acExit_ = nullptr;
   QAction* actOptions_ = nullptr;
   QAction* actCopy_ = nullptr;
+  QAction* actExport_ = nullptr;
+  QAction* actPrint_ = nullptr;
+  QAction* actPrintPreview_ = nullptr;
+  QAction* actPrinterSetup_ = nullptr;
+  std::unique_ptr<QPrinter> printer_;  // made on first use; keeps the printer set-up while the program runs
   QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;
   QAction* actViewHTML_ = nullptr;

@@ -3,11 +3,14 @@
 // nothing but the analyzer it is given.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/report_catalog.h"
 #include "grid/chart_model.h"
+#include "grid/report_document.h"
 #include "grid/vr_tree.h"
 
 namespace tarnbeck {
@@ -27,5 +30,25 @@ struct TBuiltReport {
 // look: formats, locale, options and colours of the new grid.
 TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TLogAnalyzer& analyzer,
                          const TReportContext& context);
+
+// One export of reports into one document, on any thread.
+struct TExportRequest {
+  std::vector<const TReportAction*> Actions;
+  TExportMode Mode = kExportHtml;
+  std::string Path;
+  std::string CreditAddress;  // the HTML file's credit link; empty: none
+};
+
+// What an export leaves: its failure, and the General report that it runs again at its end.
+struct TExportOutcome {
+  bool Cancelled = false;
+  std::string Error;
+  TBuiltReport General;
+};
+
+// Runs the export through the engine; onStatus gets "Writing <caption line>..." before each report
+// (on the export's thread). context.Stop ends it part way, leaving the file as it was.
+TExportOutcome RunExport(const TExportRequest& request, const TVrTree& look, TLogAnalyzer& analyzer,
+                         const TReportContext& context, std::function<void(const std::string&)> onStatus);
 
 }  // namespace tarnbeck

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "grid/html_writer.h"
 #include "grid/report_document.h"
@@ -241,7 +242,7 @@ TEST(HtmlWriter, LargeTablesReachTheFileWhole) {
   EXPECT_TRUE(ReadFile(dir.Path("big.html")) == expected);
 }
 
-TEST(RtfWriter, FailedExportsLeaveNoHtmlFileAndKeepTheRtfStart) {
+TEST(RtfWriter, FailedExportsLeaveTheEarlierFile) {
   TTempDir dir;
   TVrTree grid;
   FillGroups(grid);
@@ -254,21 +255,17 @@ TEST(RtfWriter, FailedExportsLeaveNoHtmlFileAndKeepTheRtfStart) {
   }
   EXPECT_FALSE(std::ifstream(dir.Path("a.html")).good());
   // An export that fails or is left half-way keeps the file it would have replaced, and leaves
-  // nothing of its own behind.
-  dir.Write("b.html", "earlier export");
-  {
-    TReportDocument document;
-    document.BeginExport(kExportHtml, dir.Path("b.html"));
-    document.WriteReport(grid, "One");
+  // nothing of its own behind, in every document type.
+  for (const auto& [mode, name] : {std::pair{kExportHtml, "b.html"}, {kExportRtf, "b.rtf"}, {kExportExcel, "b.xls"}}) {
+    dir.Write(name, "earlier export");
+    {
+      TReportDocument document;
+      document.BeginExport(mode, dir.Path(name), 2);
+      document.WriteReport(grid, "One");
+    }
+    EXPECT_EQ(ReadFile(dir.Path(name)), "earlier export") << name;
+    EXPECT_FALSE(std::ifstream(dir.Path(name) + ".partial").good()) << name;
   }
-  EXPECT_EQ(ReadFile(dir.Path("b.html")), "earlier export");
-  EXPECT_FALSE(std::ifstream(dir.Path("b.html.partial")).good());
-  {
-    TReportDocument document;
-    document.BeginExport(kExportRtf, dir.Path("a.rtf"));
-    document.WriteReport(grid, "One");
-  }
-  EXPECT_TRUE(ReadFile(dir.Path("a.rtf")).starts_with(std::string(kRtfFilePrologue) + "\\pard"));
   TReportDocument document;
   EXPECT_NE(ErrorOf([&] { document.BeginExport(kExportRtf, dir.Path("missing/a.rtf")); }), "no error");
   EXPECT_EQ(document.ExportMode(), kExportView);

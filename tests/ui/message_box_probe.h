@@ -1,4 +1,4 @@
-// Answering the modal message box that an action opens, for tests of code that asks or warns.
+// Answering the modal dialogs and message boxes that an action opens.
 #pragma once
 
 #include <QAbstractButton>
@@ -6,6 +6,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
+#include <QWidget>
 #include <functional>
 
 namespace tarnbeck::test {
@@ -26,6 +27,23 @@ inline QString MessageBoxTextOf(const std::function<void()>& action,
   });
   action();
   return text;
+}
+
+// Hands the next modal dialog of type T to answer as soon as it opens (polled while the caller's
+// event loop turns, also inside the exec of another dialog).
+template <typename T>
+void OnNextDialog(QObject* owner, std::function<void(T&)> answer) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, owner, [answer, poll] {
+    // The modal window on top; a dialog that was just opened may not be the active one yet.
+    T* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (dialog == nullptr && window->isVisible() && window->isModal()) dialog = qobject_cast<T*>(window);
+    if (dialog == nullptr) return;
+    poll->deleteLater();
+    answer(*dialog);
+  });
+  poll->start(20);
 }
 
 }  // namespace tarnbeck::test

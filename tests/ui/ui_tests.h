@@ -10,6 +10,8 @@ int RunLogDataViewTests(int argc, char** argv);
 int RunLogFilterDialogTests(int argc, char** argv);
 int RunSelectReportDialogTests(int argc, char** argv);
 int RunOptionsDialogTests(int argc, char** argv);
+int RunExportDialogTests(int argc, char** argv);
+int RunPrintTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
 int RunSiteTreeTests(int argc, char** argv);
