@@ -95,11 +95,6 @@ double DateTimeValue(const QDate& date, const QTime& time) {
   return day + clock;
 }
 
-// Texts are bytes: one shown unchanged keeps its bytes, an edited one is stored as UTF-8.
-std::string TextBytes(const QString& shown, const std::string& original) {
-  return shown == DecodeText(original) ? original : shown.toUtf8().toStdString();
-}
-
 void FillStatusList(QComboBox& list) {
   list.addItem(QString::fromLatin1(kAny), 0);
   for (const char* item : kStatusItems) list.addItem(QString::fromLatin1(item), QString::fromLatin1(item, 3).toInt());

@@ -44,6 +44,7 @@
 #include "ui/log_filter_dialog.h"
 #include "ui/open_in_browser.h"
 #include "ui/report_build.h"
+#include "ui/report_settings_dialog.h"
 #include "ui/report_tree.h"
 #include "ui/select_report_dialog.h"
 #include "ui/text_decode.h"
@@ -146,6 +147,15 @@ void TfrmMain::CreateActions() {
   actSelectSite_->setStatusTip(QStringLiteral("Select report"));
   connect(actSelectSite_, &QAction::triggered, this, [this] { OpenReport({}); });
 
+  acRepSettings_ =
+      new QAction(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView), tr("&Report Settings..."), this);
+  acRepSettings_->setObjectName(QStringLiteral("acRepSettings"));
+  acRepSettings_->setIconText(tr("Settings"));
+  acRepSettings_->setToolTip(QStringLiteral("Report settings"));
+  acRepSettings_->setStatusTip(QStringLiteral("Report settings"));
+  acRepSettings_->setEnabled(false);
+  connect(acRepSettings_, &QAction::triggered, this, &TfrmMain::EditReportSettings);
+
   actCopy_ = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView), tr("&Copy"), this);
   actCopy_->setObjectName(QStringLiteral("actCopy"));
   actCopy_->setShortcut(QKeySequence::Copy);
@@ -241,6 +251,7 @@ void TfrmMain::CreateActions() {
 void TfrmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(actSelectSite_);
+  file->addAction(acRepSettings_);
   file->addSeparator();
   file->addAction(acExit_);
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
@@ -262,6 +273,7 @@ void TfrmMain::CreateToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->addAction(acExit_);
   bar->addAction(actSelectSite_);
+  bar->addAction(acRepSettings_);
   bar->addAction(actFilterLogData_);
   bar->addSeparator();
   bar->addActions({btnViewList_, btnViewHTML_, btnViewGraph_});
@@ -428,6 +440,7 @@ bool TfrmMain::OpenReport(const std::string& name) {
   ClearReportOnShow();
   reportName_ = report.Name;
   domain_ = report.Domain;
+  acRepSettings_->setEnabled(true);
   trackList_.reset();
   setWindowTitle(QStringLiteral("Tarnbeck [") + DecodeText(reportName_) + u']');
   BuildReportTree(*tree_, DecodeText(domain_));
@@ -437,6 +450,19 @@ bool TfrmMain::OpenReport(const std::string& name) {
   if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
   StartLoad(report);
   return true;
+}
+
+void TfrmMain::EditReportSettings() {
+  if (program_ == nullptr || reportName_.empty()) return;
+  // The dialog rewrites the report's row: what the window keeps of it goes there first.
+  SaveOpenReportState();
+  TDM1& store = program_->Store();
+  if (!store.FindReport(reportName_)) return;
+  const std::optional<std::string> name =
+      ShowReportSettings(store, TReportSettingsMode::ExistingReport, programFolder_, this,
+                         [this](const QString& topic) { ShowHelpTopic(this, topic); });
+  // The name may have changed; the logs are fetched and loaded again.
+  if (name) OpenReport(*name);
 }
 
 void TfrmMain::StartLoad(const TReportDefinition& report) {

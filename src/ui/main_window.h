@@ -98,6 +98,7 @@ class TfrmMain : public QMainWindow {
   void CreateCentralArea();
   void CreateStatusBar();
 
+  void EditReportSettings();
   void StartLoad(const TReportDefinition& report);
   void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
@@ -169,6 +170,7 @@ class TfrmMain : public QMainWindow {
 
   QAction* actSelectSite_ = nullptr;
   QAction* acExit_ = nullptr;
+  QAction* acRepSettings_ = nullptr;
   QAction* actCopy_ = nullptr;
   QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;

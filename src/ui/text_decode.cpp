@@ -33,4 +33,8 @@ QString DecodeTextAs(std::string_view bytes, bool utf8) {
   return decoder.decode(View(bytes));
 }
 
+std::string TextBytes(const QString& shown, const std::string& original) {
+  return shown == DecodeText(original) ? original : shown.toUtf8().toStdString();
+}
+
 }  // namespace tarnbeck

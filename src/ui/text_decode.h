@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 #include <string_view>
 
 #include "base/utf8.h"
@@ -11,5 +12,8 @@ namespace tarnbeck {
 QString DecodeText(std::string_view bytes);
 // One piece of a longer text, decoded as the whole text was.
 QString DecodeTextAs(std::string_view bytes, bool utf8);
+// The bytes to store for a text the user may have edited: one shown unchanged keeps its original
+// bytes, an edited one is stored as UTF-8.
+std::string TextBytes(const QString& shown, const std::string& original);
 
 }  // namespace tarnbeck

@@ -5,10 +5,11 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   int failed = 0;
-  for (const auto run : {tarnbeck::test::RunTextDecodeTests, tarnbeck::test::RunVrGridTests,
-                         tarnbeck::test::RunChartViewTests, tarnbeck::test::RunLogDataViewTests,
-                         tarnbeck::test::RunLogFilterDialogTests, tarnbeck::test::RunSelectReportDialogTests,
-                         tarnbeck::test::RunWindowPartsTests, tarnbeck::test::RunMainWindowTests})
+  for (const auto run :
+       {tarnbeck::test::RunTextDecodeTests, tarnbeck::test::RunVrGridTests, tarnbeck::test::RunChartViewTests,
+        tarnbeck::test::RunLogDataViewTests, tarnbeck::test::RunLogFilterDialogTests,
+        tarnbeck::test::RunSelectReportDialogTests, tarnbeck::test::RunReportSettingsDialogTests,
+        tarnbeck::test::RunWindowPartsTests, tarnbeck::test::RunMainWindowTests})
     failed += run(argc, argv);
   return failed == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
-// Answering the modal message box that an action opens, for tests of code that asks or warns.
+// Answering the modal dialogs and message boxes that an action opens, for tests of code that asks
+// or warns.
 #pragma once
 
 #include <QAbstractButton>
@@ -26,6 +27,20 @@ inline QString MessageBoxTextOf(const std::function<void()>& action,
   });
   action();
   return text;
+}
+
+// Runs answer on the next modal dialog of type T as soon as it shows.
+template <class T>
+void OnNextDialog(std::function<void(T&)> answer) {
+  auto* poll = new QTimer;
+  QObject::connect(poll, &QTimer::timeout, [answer, poll] {
+    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+      poll->stop();
+      poll->deleteLater();
+      answer(*dialog);
+    }
+  });
+  poll->start(20);
 }
 
 }  // namespace tarnbeck::test

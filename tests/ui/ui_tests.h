@@ -9,6 +9,7 @@ int RunChartViewTests(int argc, char** argv);
 int RunLogDataViewTests(int argc, char** argv);
 int RunLogFilterDialogTests(int argc, char** argv);
 int RunSelectReportDialogTests(int argc, char** argv);
+int RunReportSettingsDialogTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
 
