@@ -34,8 +34,10 @@ bool IsProgramFileName(std::string_view name) {
   return false;
 }
 
+std::string DownloadsFolderPath(const std::string& programFolder) { return programFolder + kDownloadsFolder + "/"; }
+
 std::string CreateDownloadsFolder(const std::string& programFolder) {
-  const std::string folder = programFolder + kDownloadsFolder + "/";
+  const std::string folder = DownloadsFolderPath(programFolder);
   if (const std::error_code error = CreatePrivateFolder(folder))
     throw TarnbeckError("Cannot create the download folder \"" + folder + "\". " + error.message());
   return folder;

@@ -13,7 +13,9 @@ namespace tarnbeck {
 // ".XXXXXX"); also any temporary name holding ".~" and the download folder's own name.
 bool IsProgramFileName(std::string_view name);
 
-// "downloads/" in the program's folder, created with mode 0700 when missing. Throws TarnbeckError
+// "downloads/" in the program's folder: where a report's downloads go when it names no folder.
+std::string DownloadsFolderPath(const std::string& programFolder);
+// The same, created with mode 0700 when missing. Throws TarnbeckError
 // when it cannot be created.
 std::string CreateDownloadsFolder(const std::string& programFolder);
 

@@ -58,6 +58,7 @@
 #include "ui/print_preview.h"
 #include "ui/program_title.h"
 #include "ui/report_build.h"
+#include "ui/report_settings_dialog.h"
 #include "ui/report_tree.h"
 #include "ui/select_report_dialog.h"
 #include "ui/site_tree.h"
@@ -181,6 +182,15 @@ void TfrmMain::CreateActions() {
   actSelectSite_->setToolTip(QStringLiteral("Select report"));
   actSelectSite_->setStatusTip(QStringLiteral("Select report"));
   connect(actSelectSite_, &QAction::triggered, this, [this] { OpenReport({}); });
+
+  acRepSettings_ =
+      new QAction(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView), tr("&Report Settings..."), this);
+  acRepSettings_->setObjectName(QStringLiteral("acRepSettings"));
+  acRepSettings_->setIconText(tr("Settings"));
+  acRepSettings_->setToolTip(QStringLiteral("Report settings"));
+  acRepSettings_->setStatusTip(QStringLiteral("Report settings"));
+  acRepSettings_->setEnabled(false);
+  connect(acRepSettings_, &QAction::triggered, this, &TfrmMain::EditReportSettings);
 
   actCopy_ = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView), tr("&Copy"), this);
   actCopy_->setObjectName(QStringLiteral("actCopy"));
@@ -337,6 +347,7 @@ void TfrmMain::CreateActions() {
 void TfrmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(actSelectSite_);
+  file->addAction(acRepSettings_);
   file->addSeparator();
   file->addAction(actExport_);
   file->addSeparator();
@@ -373,6 +384,7 @@ void TfrmMain::CreateToolBar() {
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   bar->addAction(acExit_);
   bar->addAction(actSelectSite_);
+  bar->addAction(acRepSettings_);
   bar->addAction(actOptions_);
   bar->addAction(actFilterLogData_);
   bar->addSeparator();
@@ -575,6 +587,7 @@ bool TfrmMain::OpenReport(const std::string& name) {
   ClearReportOnShow();
   reportName_ = report.Name;
   domain_ = report.Domain;
+  acRepSettings_->setEnabled(true);
   trackPanel_->Clear();
   {
     const QSignalBlocker blocker(trackPanel_->ActiveAction());
@@ -593,6 +606,19 @@ bool TfrmMain::OpenReport(const std::string& name) {
   if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
   StartLoad(report);
   return true;
+}
+
+void TfrmMain::EditReportSettings() {
+  if (program_ == nullptr || reportName_.empty()) return;
+  // The dialog rewrites the report's row: what the window keeps of it goes there first.
+  SaveOpenReportState();
+  TDM1& store = program_->Store();
+  if (!store.FindReport(reportName_)) return;
+  const std::optional<std::string> name =
+      ShowReportSettings(store, TReportSettingsMode::ExistingReport, programFolder_, this,
+                         [this](const QString& topic) { ShowHelpTopic(this, topic); });
+  // The name may have changed; the logs are fetched and loaded again.
+  if (name) OpenReport(*name);
 }
 
 void TfrmMain::StartLoad(const TReportDefinition& report) {

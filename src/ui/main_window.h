@@ -110,6 +110,7 @@ class TfrmMain : public QMainWindow {
   void CreateCentralArea();
   void CreateStatusBar();
 
+  void EditReportSettings();
   void StartLoad(const TReportDefinition& report);
   void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
@@ -221,6 +222,7 @@ class TfrmMain : public QMainWindow {
   QAction* actSelectSite_ = nullptr;
   QAction* acExit_ = nullptr;
   QAction* actOptions_ = nullptr;
+  QAction* acRepSettings_ = nullptr;
   QAction* actCopy_ = nullptr;
   QAction* actExport_ = nullptr;
   QAction* actPrint_ = nullptr;

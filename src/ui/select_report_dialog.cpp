@@ -16,6 +16,7 @@
 #include "base/error.h"
 #include "store/report_store.h"
 #include "store/settings.h"
+#include "ui/report_settings_dialog.h"
 #include "ui/text_decode.h"
 
 namespace tarnbeck {
@@ -53,10 +54,7 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
     : QDialog(parent), store_(store), programFolder_(std::move(programFolder)), locale_(locale) {
   setWindowTitle(tr("Select Report"));
 
-  lblNoReports_ = new QLabel(
-      tr("There are no reports yet. To create one, run in a terminal:"
-         "<pre>tarnbeck-cli reports add \"My site\" --domain example.com --log '/var/log/apache2/access.log*'</pre>"
-         "then open this dialog again."));
+  lblNoReports_ = new QLabel(tr("There are no reports yet. Choose \"New...\" to create one."));
   lblNoReports_->setObjectName(QStringLiteral("lblNoReports"));
   lblNoReports_->setWordWrap(true);
   lblNoReports_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -75,6 +73,8 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
   lvSites_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   lvSites_->setMinimumSize(540, 220);
 
+  btnNew_ = new QPushButton(tr("&New..."));
+  btnEdit_ = new QPushButton(tr("&Edit..."));
   btnDelete_ = new QPushButton(tr("&Delete"));
   btnCopy_ = new QPushButton(tr("Cop&y"));
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help);
@@ -84,13 +84,19 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
   buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
   buttons->button(QDialogButtonBox::Help)->setText(tr("&Help"));
   // Enter always means OK, wherever the focus is.
+  btnNew_->setAutoDefault(false);
+  btnEdit_->setAutoDefault(false);
   btnDelete_->setAutoDefault(false);
   btnCopy_->setAutoDefault(false);
+  btnNew_->setObjectName(QStringLiteral("btnNew"));
+  btnEdit_->setObjectName(QStringLiteral("btnEdit"));
   btnDelete_->setObjectName(QStringLiteral("btnDelete"));
   btnCopy_->setObjectName(QStringLiteral("btnCopy"));
   btnOK_->setObjectName(QStringLiteral("btnOK"));
 
   auto* bottom = new QHBoxLayout;
+  bottom->addWidget(btnNew_);
+  bottom->addWidget(btnEdit_);
   bottom->addWidget(btnDelete_);
   bottom->addWidget(btnCopy_);
   bottom->addStretch();
@@ -104,6 +110,8 @@ TfrmSelectReport::TfrmSelectReport(TDM1& store, std::string programFolder, const
   connect(lvSites_, &QTreeWidget::itemDoubleClicked, this, [this] {
     if (!SelectedName().empty()) accept();
   });
+  connect(btnNew_, &QPushButton::clicked, this, &TfrmSelectReport::NewReport);
+  connect(btnEdit_, &QPushButton::clicked, this, &TfrmSelectReport::EditSelected);
   connect(btnDelete_, &QPushButton::clicked, this, &TfrmSelectReport::DeleteSelected);
   connect(btnCopy_, &QPushButton::clicked, this, &TfrmSelectReport::CopySelected);
   connect(buttons, &QDialogButtonBox::accepted, this, &TfrmSelectReport::accept);
@@ -157,7 +165,27 @@ std::string TfrmSelectReport::SelectedName() const {
 
 void TfrmSelectReport::UpdateButtons() {
   const bool selected = !lvSites_->selectedItems().isEmpty();
-  for (QPushButton* button : {btnDelete_, btnCopy_, btnOK_}) button->setEnabled(selected);
+  for (QPushButton* button : {btnEdit_, btnDelete_, btnCopy_, btnOK_}) button->setEnabled(selected);
+}
+
+void TfrmSelectReport::NewReport() {
+  if (const std::optional<std::string> name =
+          ShowReportSettings(store_, TReportSettingsMode::NewReport, programFolder_, this, help_)) {
+    FillList();
+    SelectName(*name);
+  }
+  lvSites_->setFocus();
+}
+
+void TfrmSelectReport::EditSelected() {
+  const std::string name = SelectedName();
+  if (name.empty()) return;
+  const int position = lvSites_->indexOfTopLevelItem(lvSites_->selectedItems().first());
+  if (!store_.FindReport(name)) return;
+  if (ShowReportSettings(store_, TReportSettingsMode::ExistingReport, programFolder_, this, help_)) FillList();
+  // The row at the same place is selected, whichever report sorts there now.
+  if (QTreeWidgetItem* row = lvSites_->topLevelItem(position)) lvSites_->setCurrentItem(row);
+  lvSites_->setFocus();
 }
 
 void TfrmSelectReport::DeleteSelected() {

@@ -1,5 +1,5 @@
-// The "Select Report" dialog: every stored report with a summary of its local log files, Delete
-// and Copy, and the choice of the report to open. OK leaves the store on the chosen report and
+// The "Select Report" dialog: every stored report with a summary of its local log files, New, Edit,
+// Delete and Copy, and the choice of the report to open. OK leaves the store on the chosen report and
 // remembers its position in the list as the "Last" setting, which the next showing preselects.
 #pragma once
 
@@ -26,7 +26,8 @@ class TfrmSelectReport : public QDialog {
   // summaries are written in the locale's short date.
   TfrmSelectReport(TDM1& store, std::string programFolder, const Locale& locale, QWidget* parent = nullptr);
 
-  // The Help button asks it for the topic "SelectReport"; unset, the button does nothing.
+  // The Help buttons of this dialog and of the report settings ask it for their topics; unset, they
+  // do nothing.
   void SetHelpHook(THelpHook hook) { help_ = std::move(hook); }
   // The report chosen with OK; empty until then.
   const std::string& ChosenName() const { return chosen_; }
@@ -41,6 +42,8 @@ class TfrmSelectReport : public QDialog {
   void UpdateButtons();
   // The selected row's report name; empty when no row is selected.
   std::string SelectedName() const;
+  void NewReport();
+  void EditSelected();
   void DeleteSelected();
   void CopySelected();
 
@@ -52,6 +55,8 @@ class TfrmSelectReport : public QDialog {
 
   QTreeWidget* lvSites_;
   QLabel* lblNoReports_;
+  QPushButton* btnNew_;
+  QPushButton* btnEdit_;
   QPushButton* btnDelete_;
   QPushButton* btnCopy_;
   QPushButton* btnOK_;

@@ -8,10 +8,10 @@ int main(int argc, char** argv) {
   for (const auto run :
        {tarnbeck::test::RunTextDecodeTests, tarnbeck::test::RunVrGridTests, tarnbeck::test::RunChartViewTests,
         tarnbeck::test::RunLogDataViewTests, tarnbeck::test::RunLogFilterDialogTests,
-        tarnbeck::test::RunSelectReportDialogTests, tarnbeck::test::RunOptionsDialogTests,
-        tarnbeck::test::RunExportDialogTests, tarnbeck::test::RunPrintTests, tarnbeck::test::RunWindowPartsTests,
-        tarnbeck::test::RunMainWindowTests, tarnbeck::test::RunSiteTreeTests, tarnbeck::test::RunTrackingTests,
-        tarnbeck::test::RunTargetsDialogTests, tarnbeck::test::RunHostLookupTests})
+        tarnbeck::test::RunSelectReportDialogTests, tarnbeck::test::RunReportSettingsDialogTests,
+        tarnbeck::test::RunOptionsDialogTests, tarnbeck::test::RunExportDialogTests, tarnbeck::test::RunPrintTests,
+        tarnbeck::test::RunWindowPartsTests, tarnbeck::test::RunMainWindowTests, tarnbeck::test::RunSiteTreeTests,
+        tarnbeck::test::RunTrackingTests, tarnbeck::test::RunTargetsDialogTests, tarnbeck::test::RunHostLookupTests})
     failed += run(argc, argv);
   return failed == 0 ? 0 : 1;
 }

@@ -37,6 +37,7 @@
 #include "ui/log_data_view.h"
 #include "ui/log_filter_dialog.h"
 #include "ui/options_dialog.h"
+#include "ui/report_settings_dialog.h"
 #include "ui/report_tree.h"
 #include "ui/vr_grid.h"
 #include "ui_tests.h"
@@ -330,6 +331,41 @@ class MainWindowTest : public TMainWindowFixture {
 
     Select("actPopularHour");
     QVERIFY(!filter->isEnabled());
+  }
+
+  // Report Settings edits the open report: OK opens it again under its new name and loads it;
+  // Cancel leaves the window as it was.
+  void ReportSettingsReopensTheReportOnOk() {
+    home_ = std::make_unique<TSampleHome>();
+    TfrmMain& window = MakeWindow();
+    QAction* settings = Action("acRepSettings");
+    QVERIFY(!settings->isEnabled());
+    QVERIFY(window.OpenReport("Sample site"));
+    WaitForGeneral();
+    const int requests = window.Analyzer()->RequestCount;
+    Select("actPopularHour");
+    const int code = window.ReportCode();
+    QVERIFY(settings->isEnabled());
+
+    OnNextDialog<TfrmRepSettings>([](TfrmRepSettings& dialog) {
+      dialog.findChild<QLineEdit*>(QStringLiteral("edName"))->setText(QStringLiteral("Other name"));
+      dialog.reject();
+    });
+    settings->trigger();
+    QCOMPARE(window.ReportName(), std::string("Sample site"));
+    QVERIFY(!window.Loading());
+    QCOMPARE(window.ReportCode(), code);
+
+    OnNextDialog<TfrmRepSettings>([](TfrmRepSettings& dialog) {
+      dialog.findChild<QLineEdit*>(QStringLiteral("edName"))->setText(QStringLiteral("Renamed site"));
+      dialog.accept();
+    });
+    settings->trigger();
+    QCOMPARE(window.ReportName(), std::string("Renamed site"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Tarnbeck [Renamed site]"));
+    WaitForGeneral();
+    QCOMPARE(window.Analyzer()->RequestCount, requests);
+    QCOMPARE(Caption(), QStringLiteral("  General"));
   }
 
   // Copy puts the report on show on the clipboard as plain text and as RTF.

@@ -42,21 +42,6 @@ QStringList Items(const QListWidget& list) {
   return items;
 }
 
-// Answers the next modal dialog of type T as soon as it opens; a poll left unanswered ends with
-// the test's dialog (its owner).
-template <typename T>
-void OnNextDialog(QObject* owner, std::function<void(T&)> answer) {
-  auto* poll = new QTimer(owner);
-  QObject::connect(poll, &QTimer::timeout, [answer, poll] {
-    if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-      poll->stop();
-      poll->deleteLater();
-      answer(*dialog);
-    }
-  });
-  poll->start(10);
-}
-
 class OptionsDialogTest : public QObject {
   Q_OBJECT
 

@@ -9,9 +9,9 @@
 
 #include "core/diverse.h"
 #include "message_box_probe.h"
-#include "store/credential_store.h"
 #include "store/report_store.h"
 #include "store/settings.h"
+#include "test_store.h"
 #include "test_support.h"
 #include "ui_tests.h"
 
@@ -33,10 +33,10 @@ QStringList Names(const QDialog& dialog) {
   return names;
 }
 
-// The three buttons that need a selected row, as "enabled" flags.
+// The four buttons that need a selected row, as "enabled" flags.
 QList<bool> RowButtons(const QDialog& dialog) {
-  return {Button(dialog, "btnDelete")->isEnabled(), Button(dialog, "btnCopy")->isEnabled(),
-          Button(dialog, "btnOK")->isEnabled()};
+  return {Button(dialog, "btnEdit")->isEnabled(), Button(dialog, "btnDelete")->isEnabled(),
+          Button(dialog, "btnCopy")->isEnabled(), Button(dialog, "btnOK")->isEnabled()};
 }
 
 void ClickRow(QTreeWidget& list, int row, bool twice = false) {
@@ -48,9 +48,7 @@ void ClickRow(QTreeWidget& list, int row, bool twice = false) {
 class SelectReportDialogTest : public QObject {
   Q_OBJECT
 
-  std::unique_ptr<TTempDir> dir_;
-  std::unique_ptr<TFileCredentialStore> credentials_;
-  std::unique_ptr<TDM1> store_;
+  std::unique_ptr<TTestStore> test_;
 
   void Add(const std::string& name, const std::string& logFiles = "", const std::string& ftpFiles = "") {
     TReportDefinition report;
@@ -58,39 +56,28 @@ class SelectReportDialogTest : public QObject {
     report.Domain = name + ".example";
     report.LogFiles = logFiles;
     report.FTPFiles = ftpFiles;
-    store_->InsertReport(report);
+    test_->Store().InsertReport(report);
   }
 
   // A fresh dialog over the store, shown.
   std::unique_ptr<TfrmSelectReport> Open() {
-    auto dialog = std::make_unique<TfrmSelectReport>(*store_, dir_->Dir(), Locale::C());
+    auto dialog = std::make_unique<TfrmSelectReport>(test_->Store(), test_->Dir().Dir(), Locale::C());
     dialog->show();
     if (!QTest::qWaitForWindowExposed(dialog.get())) qFatal("the dialog did not show");
     return dialog;
   }
 
  private slots:
-  void init() {
-    dir_ = std::make_unique<TTempDir>();
-    credentials_ = std::make_unique<TFileCredentialStore>(dir_->Path("credentials"));
-    CreateDbTables(dir_->Dir());
-    store_ = std::make_unique<TDM1>(dir_->Dir(), *credentials_);
-    store_->Open();
-  }
-
-  void cleanup() {
-    store_.reset();
-    credentials_.reset();
-    dir_.reset();
-  }
+  void init() { test_ = std::make_unique<TTestStore>(); }
+  void cleanup() { test_.reset(); }
 
   void AnEmptyStoreTellsHowToCreateAReport() {
     const auto dialog = Open();
     QCOMPARE(List(*dialog).topLevelItemCount(), 0);
     const auto* hint = dialog->findChild<QLabel*>(QStringLiteral("lblNoReports"));
     QVERIFY(hint->isVisible());
-    QVERIFY(hint->text().contains(QStringLiteral("tarnbeck-cli reports add")));
-    QCOMPARE(RowButtons(*dialog), (QList<bool>{false, false, false}));
+    QVERIFY(hint->text().contains(QStringLiteral("New...")));
+    QCOMPARE(RowButtons(*dialog), (QList<bool>{false, false, false, false}));
     // With a report the hint goes.
     Add("Shop");
     const auto filled = Open();
@@ -99,8 +86,8 @@ class SelectReportDialogTest : public QObject {
 
   void RowsSummarizeEachReportsFiles() {
     const std::string log =
-        dir_->Write("access.log", Combined("a", "10:00:00") + Combined("b", "11:00:00", "/a", 200, "12"));
-    const std::string gzip = dir_->Write("old.log.gz", std::string(40, 'x'));
+        test_->Dir().Write("access.log", Combined("a", "10:00:00") + Combined("b", "11:00:00", "/a", 200, "12"));
+    const std::string gzip = test_->Dir().Write("old.log.gz", std::string(40, 'x'));
     Add("Local", Ticked(log));
     Add("Ftp only", "", Ticked("/logs/access.log"));
     Add("Nothing");
@@ -141,16 +128,16 @@ class SelectReportDialogTest : public QObject {
     QFETCH(int, last);
     QFETCH(int, selected);
     for (const char* name : {"A", "B", "C"}) Add(name);
-    WriteLastReport(dir_->Dir(), last);
+    WriteLastReport(test_->Dir().Dir(), last);
     const auto dialog = Open();
     const QList<QTreeWidgetItem*> rows = List(*dialog).selectedItems();
     QCOMPARE(rows.isEmpty() ? -1 : List(*dialog).indexOfTopLevelItem(rows.first()), selected);
     const bool any = selected >= 0;
-    QCOMPARE(RowButtons(*dialog), (QList<bool>{any, any, any}));
+    QCOMPARE(RowButtons(*dialog), (QList<bool>{any, any, any, any}));
     if (any) QCOMPARE(List(*dialog).currentItem(), rows.first());
     // A click on a row enables the buttons.
     ClickRow(List(*dialog), 2);
-    QCOMPARE(RowButtons(*dialog), (QList<bool>{true, true, true}));
+    QCOMPARE(RowButtons(*dialog), (QList<bool>{true, true, true, true}));
   }
 
   void DeleteAsksFirst() {
@@ -161,11 +148,11 @@ class SelectReportDialogTest : public QObject {
     QCOMPARE(MessageBoxTextOf(clickDelete, QMessageBox::No),
              QStringLiteral("Delete the report \"A\" with its log filters?"));
     QCOMPARE(Names(*dialog), (QStringList{"A", "B"}));
-    QVERIFY(store_->FindReport("A"));
+    QVERIFY(test_->Store().FindReport("A"));
     MessageBoxTextOf(clickDelete, QMessageBox::Yes);
     QCOMPARE(Names(*dialog), QStringList{"B"});
-    QVERIFY(!store_->FindReport("A"));
-    QCOMPARE(RowButtons(*dialog), (QList<bool>{false, false, false}));
+    QVERIFY(!test_->Store().FindReport("A"));
+    QCOMPARE(RowButtons(*dialog), (QList<bool>{false, false, false, false}));
   }
 
   void CopyNamesTheCopiesAndSelectsThem() {
@@ -176,8 +163,8 @@ class SelectReportDialogTest : public QObject {
       ClickRow(List(*dialog), Names(*dialog).indexOf("A"));
       Button(*dialog, "btnCopy")->click();
       QCOMPARE(List(*dialog).selectedItems().value(0)->text(0), QString::fromLatin1(expected));
-      QVERIFY(store_->FindReport(expected));
-      QCOMPARE(store_->ReadReport().LogFiles, Ticked("/var/log/a.log"));
+      QVERIFY(test_->Store().FindReport(expected));
+      QCOMPARE(test_->Store().ReadReport().LogFiles, Ticked("/var/log/a.log"));
     }
     QCOMPARE(Names(*dialog), (QStringList{"A", "B", "Copy (2) of A", "Copy of A"}));
   }
@@ -188,13 +175,13 @@ class SelectReportDialogTest : public QObject {
     ClickRow(List(*dialog), 2, true);
     QCOMPARE(dialog->result(), int(QDialog::Accepted));
     QCOMPARE(dialog->ChosenName(), std::string("C"));
-    QCOMPARE(store_->ReadReport().Name, std::string("C"));
-    QCOMPARE(ReadLastReport(dir_->Dir()), 2);
+    QCOMPARE(test_->Store().ReadReport().Name, std::string("C"));
+    QCOMPARE(ReadLastReport(test_->Dir().Dir()), 2);
   }
 
   void ArrowsAndEnterChooseAReport() {
     for (const char* name : {"A", "B", "C"}) Add(name);
-    WriteLastReport(dir_->Dir(), 0);
+    WriteLastReport(test_->Dir().Dir(), 0);
     const auto dialog = Open();
     QVERIFY(QTest::qWaitForWindowActive(dialog.get()));
     QCOMPARE(dialog->focusWidget(), &List(*dialog));
@@ -206,14 +193,14 @@ class SelectReportDialogTest : public QObject {
 
   void AReportGoneMeanwhileIsNotFound() {
     for (const char* name : {"A", "B"}) Add(name);
-    WriteLastReport(dir_->Dir(), 1);
+    WriteLastReport(test_->Dir().Dir(), 1);
     const auto dialog = Open();
-    QVERIFY(store_->FindReport("B"));
-    store_->DeleteReport();  // by another program, while the dialog is open
+    QVERIFY(test_->Store().FindReport("B"));
+    test_->Store().DeleteReport();  // by another program, while the dialog is open
     QCOMPARE(MessageBoxTextOf([&dialog] { Button(*dialog, "btnOK")->click(); }), QStringLiteral("Can not find report"));
     QCOMPARE(dialog->result(), int(QDialog::Rejected));
     QVERIFY(dialog->ChosenName().empty());
-    QCOMPARE(ReadLastReport(dir_->Dir()), 1);
+    QCOMPARE(ReadLastReport(test_->Dir().Dir()), 1);
   }
 
   void HelpAsksForTheTopic() {

@@ -12,6 +12,7 @@ int RunSelectReportDialogTests(int argc, char** argv);
 int RunOptionsDialogTests(int argc, char** argv);
 int RunExportDialogTests(int argc, char** argv);
 int RunPrintTests(int argc, char** argv);
+int RunReportSettingsDialogTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
 int RunSiteTreeTests(int argc, char** argv);
