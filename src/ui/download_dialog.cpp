@@ -50,7 +50,7 @@ TfrmDownload::TfrmDownload(TDownloadKind kind, TRemoteStatus& status, THelpHook 
   layout->addWidget(lblBytes_);
   layout->addWidget(lblStatus_, 1);
   layout->addWidget(btnCancel, 0, Qt::AlignHCenter);
-  setMinimumWidth(fontMetrics().averageCharWidth() * 60);
+  setMinimumWidth(fontMetrics().averageCharWidth() * 80);
 
   connect(&status_, &TRemoteStatus::StatusChanged, lblStatus_, &QLabel::setText);
   connect(&status_, &TRemoteStatus::BytesChanged, lblBytes_, &QLabel::setText);
@@ -67,7 +67,12 @@ void TfrmDownload::reject() {
 }
 
 void TfrmDownload::StepEnded(bool failed) {
-  if (!failed) accept();
+  if (!failed) {
+    accept();
+    return;
+  }
+  // Nothing moves any more: a bar still waiting for a size stops its busy sweep.
+  if (pbProgress_->maximum() == 0) pbProgress_->setRange(0, 100);
 }
 
 }  // namespace tarnbeck

@@ -220,6 +220,7 @@ class RemoteFetchTest : public TMainWindowFixture {
     QTest::qWait(200);
     QVERIFY(windows.Open->isVisible());
     QVERIFY(window.Loading());
+    QCOMPARE(windows.Open->findChild<QProgressBar*>()->maximum(), 100);  // no busy sweep under the error
     std::unique_ptr<QString> told(CloseNextMessageBox());
     windows.Open->findChild<QPushButton*>(QStringLiteral("btnCancel"))->click();
     QTRY_VERIFY_WITH_TIMEOUT(Idle(window) && window.ReportCode() == 1, kWait);
