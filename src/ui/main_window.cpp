@@ -641,7 +641,7 @@ void TfrmMain::LoadLogs(const TReportDefinition& report, TFetchedLogs fetched) {
   outcome->Failures = std::move(fetched.Failures);
   loader_->Start(
       [this, analyzer = analyzer_.get(), report, fetched = std::move(fetched.Files), outcome](std::stop_token stop) {
-        loadStatus_->Bind(stop);
+        loadStatus_->Reset();
         try {
           std::vector<std::string> notFound;
           const TLogFileDataParam files = ReportFileList(report, fetched, &notFound);
