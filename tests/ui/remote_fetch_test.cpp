@@ -1,9 +1,11 @@
 // Opening a report whose logs come over FTP, HTTP and a telnet script in the main window: the
 // "FTP Download", "WEB Download" and "Telnet Commands" windows, with servers of the test on 127.0.0.1.
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimer>
 #include <QtTest>
 #include <atomic>
 #include <filesystem>
@@ -226,6 +228,35 @@ class RemoteFetchTest : public TMainWindowFixture {
     QTRY_VERIFY_WITH_TIMEOUT(Idle(window) && window.ReportCode() == 1, kWait);
     QCOMPARE(window.Analyzer()->RequestCount, int64_t{2});
     QCOMPARE(*told, QStringLiteral("The FTP file \"/logs/a.log\" was not fetched."));
+  }
+
+  // A problem told in a message box ends the download at once: the window closes, the opening
+  // goes on and tells the file that was not fetched.
+  void MissingFtpSiteIsToldAndTheOpeningGoesOn() {
+    home_ = std::make_unique<TSampleHome>();
+    TReportDefinition report = RemoteReport(home_->Dir().Write("local.log", LogOf(2, "10.0.3.")));
+    report.FTPFiles = WriteFlaggedMemo({{true, "/logs/a.log"}});
+    AddReport(report);
+
+    QStringList told;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&told] {
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) {
+          told << box->windowTitle() + u':' + box->text();
+          box->accept();
+        }
+    });
+    closer.start(20);
+    TWindowRecorder windows;
+    TfrmMain& window = MakeWindow();
+    QVERIFY(window.OpenReport("Remote site"));
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(window) && window.ReportCode() == 1, kWait);
+    QTRY_COMPARE(told.size(), 2);
+    QCOMPARE(told[0], QStringLiteral("FTP Download:FTP Host Name is missing"));
+    QVERIFY2(told[1].endsWith(QStringLiteral("The FTP file \"/logs/a.log\" was not fetched.")), qPrintable(told[1]));
+    QCOMPARE(windows.Closed.size(), size_t{1});
+    QCOMPARE(window.Analyzer()->RequestCount, int64_t{2});
   }
 
   void TelnetWindowShowsTheSessionAndClosesAsSet_data() {
