@@ -51,29 +51,46 @@ void NoteUnfetched(const std::string& list, const std::vector<std::string>& line
 
 }  // namespace
 
+std::vector<TRemoteStep> RemoteSteps(const TReportDefinition& report) {
+  std::vector<TRemoteStep> steps;
+  if (TrimBlanks(report.Domain).empty()) return steps;
+  if (report.TelnetOptions & kTelnetActive) steps.push_back(TRemoteStep::Telnet);
+  if (HasTickedLine(ReadMemoLines(report.FTPFiles))) steps.push_back(TRemoteStep::Ftp);
+  if (HasTickedLine(ReadMemoLines(report.WEBFiles))) steps.push_back(TRemoteStep::Web);
+  return steps;
+}
+
+void RunRemoteStep(TRemoteStep step, const TReportDefinition& report, const std::string& programFolder,
+                   const TRemoteLimits& limits, TNetObserver& observer, TFetchedLogs& fetched) {
+  const TTransferLimits transfer = TransferLimits(limits.Network);
+  std::vector<std::string> files;
+  switch (step) {
+    case TRemoteStep::Telnet:
+      RunReportScript(report, limits, observer);
+      return;
+    case TRemoteStep::Ftp: {
+      const std::vector<std::string> lines = ReadMemoLines(report.FTPFiles);
+      const TFtpSource source{report.FTPSite, report.FTPUserName, report.FTPPassword, lines, report.FTPDownload};
+      files = DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer);
+      NoteUnfetched("FTP", lines, files, fetched.Failures);
+      break;
+    }
+    case TRemoteStep::Web: {
+      const std::vector<std::string> lines = ReadMemoLines(report.WEBFiles);
+      const TWebSource source{report.WEBUsername, report.WEBPassword, lines, report.WEBDownload};
+      files = DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer);
+      NoteUnfetched("HTTP", lines, files, fetched.Failures);
+      break;
+    }
+  }
+  fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
+}
+
 TFetchedLogs FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
                              const TRemoteLimits& limits, TNetObserver& observer) {
   TFetchedLogs fetched;
-  if (TrimBlanks(report.Domain).empty()) return fetched;
-  if (report.TelnetOptions & kTelnetActive) RunReportScript(report, limits, observer);
-
-  const TTransferLimits transfer = TransferLimits(limits.Network);
-  const std::vector<std::string> ftpLines = ReadMemoLines(report.FTPFiles);
-  if (HasTickedLine(ftpLines)) {
-    const TFtpSource source{report.FTPSite, report.FTPUserName, report.FTPPassword, ftpLines, report.FTPDownload};
-    const std::vector<std::string> files =
-        DownloadFtpFiles(source, PlaceFor(report.FTPDownload, programFolder), observer, transfer);
-    NoteUnfetched("FTP", ftpLines, files, fetched.Failures);
-    fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
-  }
-  const std::vector<std::string> webLines = ReadMemoLines(report.WEBFiles);
-  if (HasTickedLine(webLines)) {
-    const TWebSource source{report.WEBUsername, report.WEBPassword, webLines, report.WEBDownload};
-    const std::vector<std::string> files =
-        DownloadWebFiles(source, PlaceFor(report.WEBDownload, programFolder), observer, transfer);
-    NoteUnfetched("HTTP", webLines, files, fetched.Failures);
-    fetched.Files.insert(fetched.Files.end(), files.begin(), files.end());
-  }
+  for (const TRemoteStep step : RemoteSteps(report))
+    RunRemoteStep(step, report, programFolder, limits, observer, fetched);
   return fetched;
 }
 

@@ -20,8 +20,19 @@ struct TFetchedLogs {
   std::vector<std::string> Failures;  // one text per ticked file that was not fetched
 };
 
-// Runs the telnet script when the report has a domain and "Telnet active" is set, then the FTP and
-// the HTTP download when their lists hold a ticked line. Returns the fetched files, FTP files
+// The remote steps of opening a report, each shown by a window of its own in the desktop program.
+enum class TRemoteStep { Telnet, Ftp, Web };
+
+// The steps the report asks for, in order: the telnet script when the report has a domain and
+// "Telnet active" is set, then the FTP and the HTTP download when the report has a domain and
+// their lists hold a ticked line.
+std::vector<TRemoteStep> RemoteSteps(const TReportDefinition& report);
+
+// Runs one step, adding the files it fetched and the ticked ones it did not to fetched.
+void RunRemoteStep(TRemoteStep step, const TReportDefinition& report, const std::string& programFolder,
+                   const TRemoteLimits& limits, TNetObserver& observer, TFetchedLogs& fetched);
+
+// Runs every step in turn. Returns the fetched files, FTP files
 // first, and the ticked files that were not (why is told by the observer's events). Blank
 // download folders mean the folder "downloads" in the program's folder; a remote file named like
 // one of the program's own files is refused.

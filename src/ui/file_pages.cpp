@@ -81,6 +81,8 @@ TRemoteFilesPage::TRemoteFilesPage(TRemoteKind kind, QWidget* parent) : QWidget(
   lblLogin_->setObjectName(QStringLiteral("lbl%1Login").arg(prefix));
   lblLogin_->setTextFormat(Qt::PlainText);
   lblLogin_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  lblLogin_->setAccessibleDescription(ftp ? tr("FTP site ; user name ; password (masked)")
+                                          : tr("\"user name\",\"password (masked)\""));
 
   auto* folderRow = new QHBoxLayout;
   folderRow->addWidget(BuddyLabel(tr("&Download files to"), edFolder_));

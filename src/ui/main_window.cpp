@@ -57,6 +57,7 @@
 #include "ui/options_dialog.h"
 #include "ui/print_preview.h"
 #include "ui/program_title.h"
+#include "ui/remote_fetch.h"
 #include "ui/report_build.h"
 #include "ui/report_settings_dialog.h"
 #include "ui/report_tree.h"
@@ -129,6 +130,7 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
       builder_(new TWorkerThread(this)),
       exporter_(new TWorkerThread(this)),
       loadStatus_(new TLoadStatus(this)),
+      remoteFetch_(new TRemoteFetch(*loader_, *this, [this](const QString& topic) { ShowHelpTopic(this, topic); })),
       lookup_(new TWorkerThread(this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Tarnbeck"));
@@ -554,7 +556,7 @@ void TfrmMain::CreateStatusBar() {
           [this](const QString& text) { QMessageBox::warning(this, ProgramTitle(), text); });
 }
 
-bool TfrmMain::Loading() const { return loader_->Busy(); }
+bool TfrmMain::Loading() const { return loader_->Busy() || remoteFetch_->Busy(); }
 
 bool TfrmMain::Building() const { return builder_->Busy(); }
 
@@ -629,16 +631,20 @@ void TfrmMain::StartLoad(const TReportDefinition& report) {
   progress_->show();
   btnCancel_->show();
   loadingTrack_ = report.Track;
+  // The telnet script and the downloads first, each in its window; then the logs load.
+  remoteFetch_->Start(report, programFolder_, {settings_.Network, kTelnetIdleSeconds},
+                      [this, report](TFetchedLogs fetched) { LoadLogs(report, std::move(fetched)); });
+}
+
+void TfrmMain::LoadLogs(const TReportDefinition& report, TFetchedLogs fetched) {
   auto outcome = std::make_shared<TLoadOutcome>();
+  outcome->Failures = std::move(fetched.Failures);
   loader_->Start(
-      [this, analyzer = analyzer_.get(), report, settings = settings_, folder = programFolder_,
-       outcome](std::stop_token stop) {
-        loadStatus_->Bind(stop);
+      [this, analyzer = analyzer_.get(), report, fetched = std::move(fetched.Files), outcome](std::stop_token stop) {
+        loadStatus_->Reset();
         try {
-          TFetchedLogs fetched = FetchReportLogs(report, folder, settings, *loadStatus_, kTelnetIdleSeconds);
-          outcome->Failures = std::move(fetched.Failures);
           std::vector<std::string> notFound;
-          const TLogFileDataParam files = ReportFileList(report, fetched.Files, &notFound);
+          const TLogFileDataParam files = ReportFileList(report, fetched, &notFound);
           for (const std::string& path : notFound) outcome->Failures.push_back(NoLogFileMatchesText(path));
           LoadReportLogs(*analyzer, files, *loadStatus_, stop);
           outcome->TrackCounts = TrackSiteCounts(*analyzer, report.Track);
@@ -723,6 +729,7 @@ void TfrmMain::SetTrackPanelHeight(int height) {
 
 void TfrmMain::StopWork() {
   loader_->StopAndWait();
+  remoteFetch_->Stop();
   lookup_->StopAndWait();
   siteTree_->Stop();
   builder_->StopAndWait();

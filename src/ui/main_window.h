@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "app/fetch_remote_logs.h"
 #include "app/report_catalog.h"
 #include "base/filter_data.h"
 #include "base/locale.h"
@@ -39,6 +40,7 @@ class TLoadStatus;
 class TLogAnalyzer;
 class TLogDataView;
 class TProgramStore;
+class TRemoteFetch;
 class TSiteTree;
 class TTrackPanel;
 class TTrackingSwitch;
@@ -112,6 +114,7 @@ class TfrmMain : public QMainWindow {
 
   void EditReportSettings();
   void StartLoad(const TReportDefinition& report);
+  void LoadLogs(const TReportDefinition& report, TFetchedLogs fetched);
   void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
   // Selects the first node of the report tree, which runs the General report.
@@ -197,7 +200,8 @@ class TfrmMain : public QMainWindow {
   TWorkerThread* builder_;
   TWorkerThread* exporter_;
   TLoadStatus* loadStatus_;
-  TFilterData adHocFilter_;  // the filter of "Filter Log Data", kept while the program runs
+  TRemoteFetch* remoteFetch_;  // the telnet script and downloads before a load, on loader_
+  TFilterData adHocFilter_;    // the filter of "Filter Log Data", kept while the program runs
 
   QTreeWidget* tree_ = nullptr;
   TSiteTree* siteTree_ = nullptr;

@@ -104,6 +104,8 @@ TfrmRepSettings::TfrmRepSettings(TDM1& store, TReportSettingsMode mode, const st
   webFiles_ = new TRemoteFilesPage(TRemoteKind::Web);
   pages_ = new QTabWidget;
   pages_->setObjectName(QStringLiteral("PageControl"));
+  // Every page's tab stays in sight: the dialog is never narrower than the row of tabs.
+  pages_->setUsesScrollButtons(false);
   pages_->addTab(GeneralPage(), tr("General"));
   pages_->addTab(TimePeriodPage(), tr("Time period"));
   pages_->addTab(TargetsPage(), tr("Targets"));

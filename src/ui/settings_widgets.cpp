@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <vector>
@@ -19,6 +20,10 @@ QPushButton* PageButton(const QString& text, const QString& objectName) {
 QLabel* BuddyLabel(const QString& text, QWidget* buddy) {
   auto* label = new QLabel(text);
   label->setBuddy(buddy);
+  // Screen readers name text boxes after their label, but not lists: those take its text.
+  static const QRegularExpression mnemonic(QStringLiteral("&(.)"));
+  if (buddy->accessibleName().isEmpty())
+    buddy->setAccessibleName(QString(text).replace(mnemonic, QStringLiteral("\\1")));
   return label;
 }
 

@@ -41,6 +41,31 @@ TEST(FetchRemoteLogs, TheScriptRunsOnlyWhenActiveAndTheReportHasADomain) {
   }
 }
 
+// The steps, and so the windows the desktop program shows, in the order they run.
+TEST(FetchRemoteLogs, StepsFollowTheTicksTheScriptSwitchAndTheDomain) {
+  using enum TRemoteStep;
+  const struct {
+    const char* Domain;
+    int TelnetOptions;
+    const char* FtpFiles;
+    const char* WebFiles;
+    std::vector<TRemoteStep> Steps;
+  } cases[] = {
+      {"www.example.com", 3, "1/logs/a.log\r\n", "1http://h/b.log\r\n", {Telnet, Ftp, Web}},
+      {"www.example.com", 2, "0/logs/a.log\r\n1/logs/b.log\r\n", "0http://h/b.log\r\n", {Ftp}},
+      {"www.example.com", 0, "0/logs/a.log\r\n", "\r\n1http://h/b.log\r\n", {Web}},
+      {"  ", 1, "1/logs/a.log\r\n", "1http://h/b.log\r\n", {}},
+  };
+  for (const auto& c : cases) {
+    TReportDefinition report;
+    report.Domain = c.Domain;
+    report.TelnetOptions = c.TelnetOptions;
+    report.FTPFiles = c.FtpFiles;
+    report.WEBFiles = c.WebFiles;
+    EXPECT_EQ(RemoteSteps(report), c.Steps) << c.FtpFiles << " " << c.WebFiles;
+  }
+}
+
 TEST(FetchRemoteLogs, DownloadsWithoutAFolderGoToTheirOwnAndNeverReplaceTheProgramsFiles) {
   test::TTempDir program;
   CreateDbTables(program.Dir());

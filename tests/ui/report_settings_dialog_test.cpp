@@ -1,5 +1,6 @@
 #include "ui/report_settings_dialog.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -451,6 +452,23 @@ class ReportSettingsDialogTest : public QObject {
       Button(*dialog, "btnHelp").click();
     }
     QCOMPARE(topics, (QStringList{"ReportSettingsGeneral", "ReportSettingsTarget", "ReportSettingsWEBFiles"}));
+  }
+
+  // What a screen reader announces: every list and input of every page has a name, and every tab
+  // fits in the dialog without scroll arrows.
+  void EveryControlIsNamedAndEveryTabShows() {
+    const auto dialog = Open(TReportSettingsMode::NewReport);
+    for (QWidget* control : dialog->findChildren<QWidget*>()) {
+      const bool input = (qobject_cast<QAbstractItemView*>(control) != nullptr && !control->inherits("QHeaderView")) ||
+                         qobject_cast<QLineEdit*>(control) != nullptr ||
+                         qobject_cast<QAbstractSpinBox*>(control) != nullptr;
+      if (!input || control->parent()->inherits("QAbstractSpinBox")) continue;
+      QAccessibleInterface* seen = QAccessible::queryAccessibleInterface(control);
+      QVERIFY2(seen != nullptr && !seen->text(QAccessible::Name).isEmpty(),
+               qPrintable(control->objectName() + u' ' + control->metaObject()->className()));
+    }
+    QTabBar& tabs = *PagesOf(*dialog).findChild<QTabBar*>();
+    QVERIFY(tabs.width() >= tabs.sizeHint().width());
   }
 
   void SelectReportCreatesAndEditsReports() {
