@@ -3,8 +3,9 @@
 // these results exactly as they are.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 #include <string>
+#include <string_view>
 
 #include "cli/cli_runner.h"
 #include "test_support.h"
@@ -16,14 +17,26 @@ const std::string kSamples = TARNBECK_SOURCE_DIR "/data/samples/";
 const std::string kSnapshots = TARNBECK_SOURCE_DIR "/tests/snapshots/";
 const std::string kAnalyze = "analyze --domain tarnbeck-demo.example --locale C --report all ";
 
+// A "YYYY-MM-DD hh:mm:ss" time, d standing for a digit.
+constexpr std::string_view kTimeShape = "dddd-dd-dd dd:dd:dd";
+
+// Whether text holds a time of kTimeShape at position at.
+bool IsTimeAt(const std::string& text, size_t at) {
+  if (at + kTimeShape.size() > text.size()) return false;
+  for (size_t i = 0; i < kTimeShape.size(); ++i) {
+    const char c = text[at + i];
+    if (kTimeShape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(c)) : c != kTimeShape[i]) return false;
+  }
+  return true;
+}
+
 // The General report shows when it was made: that time becomes "<now>".
 std::string MaskReportTime(std::string text) {
   const size_t at = text.find("Report generated on");
   if (at == std::string::npos) return text;
-  const size_t span = std::min<size_t>(200, text.size() - at);
-  const std::string masked =
-      std::regex_replace(text.substr(at, span), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d)"), "<now>");
-  return text.replace(at, span, masked);
+  for (size_t i = at; i < std::min(text.size(), at + 200); ++i)
+    if (IsTimeAt(text, i)) text.replace(i, kTimeShape.size(), "<now>");
+  return text;
 }
 
 // The first line where two texts differ, for a readable failure.
