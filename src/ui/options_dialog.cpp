@@ -353,6 +353,17 @@ void TfrmOptions::accept() {
   QDialog::accept();
 }
 
+// The lists are saved however the dialog closes; only the settings wait for OK. A failed write is
+// told and the dialog closes all the same, each table file either old or new, never half written.
+void TfrmOptions::reject() {
+  try {
+    WriteOptionTables(folder_, tables_);
+  } catch (const std::exception& error) {
+    QMessageBox::critical(this, windowTitle(), DecodeText(error.what()));
+  }
+  QDialog::reject();
+}
+
 bool TfrmOptions::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();

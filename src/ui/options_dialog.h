@@ -42,6 +42,7 @@ class TfrmOptions : public QDialog {
   // Writes the six table files and the settings. A file that cannot be written is told and the
   // dialog stays open.
   void accept() override;
+  void reject() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

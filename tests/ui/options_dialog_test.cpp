@@ -122,8 +122,8 @@ class OptionsDialogTest : public QObject {
     QCOMPARE(Find<QTreeWidget>(dialog, "lvUserAgents")->topLevelItem(1)->text(1), QStringLiteral("Chrome/"));
   }
 
-  void OnlyOkWritesTheFiles() {
-    const std::string tables = AllTables();
+  // The lists are saved however the dialog closes, the settings only by OK.
+  void CancelKeepsTheListsOnlyOkWritesTheSettings() {
     {
       TfrmOptions dialog(Folder());
       Find<QSpinBox>(dialog, "seStopBuildTree")->setValue(777);
@@ -136,7 +136,9 @@ class OptionsDialogTest : public QObject {
       QCOMPARE(dialog.result(), int(QDialog::Rejected));
     }
     QVERIFY(Settings().empty());
-    QCOMPARE(AllTables(), tables);
+    QCOMPARE(ReadFile(dir_->Path("UserAgents.txt")), std::string("Chrome\tChrome/\r\n"));
+    QCOMPARE(ReadFile(dir_->Path("GlobalExclude.txt")), std::string("css\r\ngif\r\npng\r\n"));
+    WriteTables();
 
     TfrmOptions dialog(Folder());
     Find<QSpinBox>(dialog, "seStopBuildTree")->setValue(777);
