@@ -13,7 +13,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPageSetupDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -910,8 +909,7 @@ void TfrmMain::PrintReport(bool preview) {
     window.exec();
     return;
   }
-  QPrintDialog dialog(printer_.get(), this);
-  if (dialog.exec() == QDialog::Accepted) PaintPrintout(*printer_, paint);
+  PrintWithDialog(*printer_, paint, this);
 }
 
 void TfrmMain::StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -165,10 +166,7 @@ void TfrmPrintPreview::UpdateZoomAndPage() {
                                    : QStringLiteral("Sida ") + n + QStringLiteral(" av ") + m);
 }
 
-void TfrmPrintPreview::PrintPages() {
-  QPrintDialog dialog(&printer_, this);
-  if (dialog.exec() == QDialog::Accepted) PaintPrintout(printer_, paint_);
-}
+void TfrmPrintPreview::PrintPages() { PrintWithDialog(printer_, paint_, this); }
 
 void TfrmPrintPreview::SetUpPrinter() {
   QPageSetupDialog dialog(&printer_, this);
@@ -180,6 +178,15 @@ bool PaintPrintout(QPrinter& printer, const TPaintPages& paint) {
   if (!painter.begin(&printer)) return false;
   paint(printer, painter);
   return painter.end();
+}
+
+void PrintWithDialog(QPrinter& printer, const TPaintPages& paint, QWidget* parent) {
+  QPrintDialog dialog(&printer, parent);
+  if (dialog.exec() != QDialog::Accepted) return;
+  if (!PaintPrintout(printer, paint))
+    QMessageBox::warning(parent, dialog.windowTitle(),
+                         QObject::tr("The printer \"%1\" could not be opened: nothing was printed.")
+                             .arg(printer.printerName().isEmpty() ? printer.outputFileName() : printer.printerName()));
 }
 
 }  // namespace tarnbeck

@@ -43,4 +43,7 @@ class TfrmPrintPreview : public QDialog {
 // Paints the printout on the printer; false when the painter could not begin (no printer).
 bool PaintPrintout(QPrinter& printer, const TPaintPages& paint);
 
+// Asks for the printer in the print dialog and prints; a printer that cannot be opened is told.
+void PrintWithDialog(QPrinter& printer, const TPaintPages& paint, QWidget* parent);
+
 }  // namespace tarnbeck

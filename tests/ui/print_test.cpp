@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
@@ -245,6 +246,27 @@ class PrintTest : public QObject {
     window.findChild<QAction*>(QStringLiteral("actPrintPreview"))->trigger();
     QCOMPARE(title, QStringLiteral("Print Preview"));
     QCOMPARE(pageLabel, QStringLiteral("Page 1 of 1"));
+  }
+
+  // A printer that cannot be opened is told, not taken for a printout.
+  void APrinterThatCannotOpenIsTold() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(home_->Dir().Path("no-such-folder/out.pdf")));
+    bool painted = false;
+    QString message;
+    OnNextDialog<QPrintDialog>(this, [&message, this](QPrintDialog& dialog) {
+      OnNextDialog<QMessageBox>(this, [&message](QMessageBox& box) {
+        message = box.text();
+        box.accept();
+      });
+      dialog.accept();
+    });
+    PrintWithDialog(
+        printer, [&painted](QPrinter&, QPainter&) { painted = true; }, nullptr);
+    QVERIFY(!painted);
+    QVERIFY2(message.contains(QStringLiteral("out.pdf")) && message.contains(QStringLiteral("nothing was printed")),
+             qPrintable(message));
   }
 };
 
