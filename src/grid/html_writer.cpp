@@ -17,9 +17,9 @@ void Line(std::string& html, const Parts&... parts) {
   html += "\r\n";
 }
 
-// Markup characters become entities; a NUL, which cuts the document short for many readers,
-// becomes visible.
-void AppendEscaped(std::string& out, std::string_view text) {
+}  // namespace
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
   size_t plain = 0;  // start of the characters not yet appended
   for (size_t i = 0; i < text.size(); ++i) {
     const char* entity;
@@ -57,7 +57,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 // The cell as the table shows it: blanks and control characters trimmed at both
 // ends, and a non-breaking space for nothing so that the cell keeps its border.
-void AppendCellText(std::string& html, std::string_view text) {
+void AppendHtmlCellText(std::string& html, std::string_view text) {
   size_t first = 0;
   size_t last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
@@ -65,9 +65,21 @@ void AppendCellText(std::string& html, std::string_view text) {
   if (first == last) {
     html += "&nbsp;";
   } else {
-    AppendEscaped(html, text.substr(first, last - first));
+    AppendHtmlEscaped(html, text.substr(first, last - first));
   }
 }
+
+void AppendHtmlCell(std::string& html, const TVrRow& row, int c) {
+  if (c >= row.CellCount()) {
+    AppendHtmlCellText(html, {});
+  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
+    AppendHtmlCellText(html, cell.Text.View());
+  } else {
+    AppendHtmlCellText(html, CellText(cell, row.Tree().GetLocale()));
+  }
+}
+
+namespace {
 
 // A cell's line is its start, its content, then its end.
 void CellStart(std::string& html, const TVrColumn& column, bool bold) {
@@ -84,13 +96,7 @@ void CellEnd(std::string& html, bool bold) {
 // The row's cell in column c: text cells are read in place, others in their text form.
 void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, int c, bool bold) {
   CellStart(html, column, bold);
-  if (c >= row.CellCount()) {
-    AppendCellText(html, {});
-  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
-    AppendCellText(html, cell.Text.View());
-  } else {
-    AppendCellText(html, CellText(cell, row.Tree().GetLocale()));
-  }
+  AppendHtmlCell(html, row, c);
   CellEnd(html, bold);
 }
 
@@ -99,7 +105,7 @@ void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, 
 std::string HtmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  AppendEscaped(out, text);
+  AppendHtmlEscaped(out, text);
   return out;
 }
 
@@ -117,7 +123,7 @@ void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& c
   for (int c = 0; c < columns.Count(); ++c) {
     // Captions are escaped but, unlike cells, never trimmed.
     CellStart(html, columns.Items(c), true);
-    AppendEscaped(html, columns.Items(c).Caption);
+    AppendHtmlEscaped(html, columns.Items(c).Caption);
     CellEnd(html, true);
   }
   Line(html, "</TR>");

@@ -16,6 +16,12 @@ namespace tarnbeck {
 // The five characters that could open or end markup (& < > " ') as entities, and NUL in its
 // visible form ("\x00").
 std::string HtmlEscape(std::string_view text);
+void AppendHtmlEscaped(std::string& out, std::string_view text);
+// A cell as every HTML table shows it, escaped: blanks and control characters trimmed at both ends,
+// "&nbsp;" for nothing. Text and marked-up cells as they hold it, others in their text form; a
+// column past the row's cells counts as empty.
+void AppendHtmlCellText(std::string& html, std::string_view text);
+void AppendHtmlCell(std::string& html, const TVrRow& row, int c);
 
 // Appends one report's table: the caption line over all columns, the column
 // titles, then one row per top-level row (sub-rows are left out). Hidden
