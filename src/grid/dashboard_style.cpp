@@ -21,6 +21,7 @@ section.cards{display:grid;grid-template-columns:repeat(auto-fit,minmax(150px,1f
 .card{background:var(--panel);border:1px solid var(--line);border-radius:8px;padding:12px 14px}
 .card .figure{display:block;font-size:1.4rem;font-weight:600;overflow-wrap:anywhere}
 .card .name{color:var(--muted);font-size:.85rem}
+.card.wide .figure{font-size:1.1rem}
 nav.toc>div{background:var(--panel);border:1px solid var(--line);border-radius:8px;padding:12px 14px;
 display:grid;grid-template-columns:repeat(auto-fit,minmax(170px,1fr));gap:12px;margin-bottom:16px}
 nav.toc ul{list-style:none;margin:0;padding:0}
@@ -47,8 +48,9 @@ background:var(--accent)}
 .legend .key.users::before{background:var(--users)}
 .table-wrap{overflow-x:auto}
 table{border-collapse:collapse;width:100%;font-size:.9rem}
-th,td{padding:4px 8px;border-bottom:1px solid var(--line);text-align:left;vertical-align:top;
-overflow-wrap:anywhere;word-break:break-word}
+th,td{padding:4px 8px;border-bottom:1px solid var(--line);text-align:left;vertical-align:top}
+td{overflow-wrap:anywhere}
+td:not(.n){min-width:8em}
 th{color:var(--muted);font-weight:600;white-space:nowrap}
 td.n,th.n{text-align:right;white-space:nowrap;font-variant-numeric:tabular-nums}
 tbody tr:nth-child(even){background:var(--stripe)}

@@ -137,8 +137,9 @@ void AppendChart(std::string& html, const TDashboardSection& section) {
   }
 }
 
-void AppendCard(std::string& html, std::string_view name, std::string_view figure) {
-  html += "<div class=\"card\"><span class=\"figure\">";
+// wide: a figure of several words (the period), set smaller.
+void AppendCard(std::string& html, std::string_view name, std::string_view figure, bool wide = false) {
+  html += wide ? "<div class=\"card wide\"><span class=\"figure\">" : "<div class=\"card\"><span class=\"figure\">";
   Append(html, figure);
   html += "</span><span class=\"name\">";
   Append(html, name);
@@ -184,7 +185,7 @@ std::string TDashboardPage::Page(const TDashboardHeadline& headline) const {
   AppendCard(html, "Visits", headline.Visits);
   AppendCard(html, "Data transferred", headline.Data);
   AppendCard(html, "Failed requests", headline.Failed);
-  AppendCard(html, "Period", headline.Period);
+  AppendCard(html, "Period", headline.Period, true);
   html += "</section>\n<nav class=\"toc\" aria-label=\"Reports\"><div>\n";
   for (const TGroup& group : groups_) {
     html += "<div><h3>";
