@@ -16,7 +16,6 @@ namespace {
 // No remote loading of any kind, no script, no plugin; the style sheet and the charts are inline.
 constexpr std::string_view kContentPolicy =
     "default-src 'none'; style-src 'unsafe-inline'; img-src data:; base-uri 'none'; form-action 'none'";
-constexpr std::string_view kCreditText = "Tarnbeck Log File Analyzer";
 constexpr std::string_view kOtherReports = "Summary";
 
 void Append(std::string& html, std::string_view text) { AppendHtmlEscaped(html, text); }
@@ -207,10 +206,10 @@ std::string TDashboardPage::Page(const TDashboardHeadline& headline) const {
     html += "<a href=\"";
     Append(html, creditAddress_);
     html += "\">";
-    html += kCreditText;
+    html += kHtmlCreditText;
     html += "</a>";
   } else {
-    html += kCreditText;
+    html += kHtmlCreditText;
   }
   html += "</p></footer>\n</body>\n</html>\n";
   return html;

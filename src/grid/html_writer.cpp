@@ -7,7 +7,6 @@ namespace tarnbeck {
 namespace {
 
 constexpr std::string_view kFontOpen = R"(<FONT SIZE=2 FACE="Arial" COLOR="000000">)";
-constexpr std::string_view kCreditText = "Tarnbeck Log File Analyzer";
 constexpr size_t kSpillSize = 1 << 20;
 
 // Appends the parts of one line, then CR LF.
@@ -22,8 +21,10 @@ void Line(std::string& html, const Parts&... parts) {
 void AppendHtmlEscaped(std::string& out, std::string_view text) {
   size_t plain = 0;  // start of the characters not yet appended
   for (size_t i = 0; i < text.size(); ++i) {
-    const char* entity;
-    switch (text[i]) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const char* entity = nullptr;
+    size_t length = 1;  // bytes replaced
+    switch (byte) {
       case '&':
         entity = "&amp;";
         break;
@@ -39,17 +40,23 @@ void AppendHtmlEscaped(std::string& out, std::string_view text) {
       case '\'':
         entity = "&#39;";
         break;
-      case '\0':
-        entity = nullptr;
-        break;
-      default:
+      case '\t':
+      case '\n':
+      case '\r':
         continue;
+      default:
+        // Control characters: C0, DEL, and C1 written as a UTF-8 pair.
+        if (byte >= 0x20 && byte != 0x7f &&
+            !(byte == 0xc2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xe0) == 0x80))
+          continue;
+        if (byte == 0xc2) length = 2;
     }
     out.append(text.substr(plain, i - plain));
     if (entity != nullptr)
       out += entity;
     else
-      AppendVisibleByte(out, 0);
+      AppendVisibleByte(out, static_cast<unsigned char>(text[i + length - 1]));
+    i += length - 1;
     plain = i + 1;
   }
   out.append(text.substr(plain));
@@ -159,9 +166,9 @@ void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::str
 void AppendHtmlFileEnd(std::string& html, const std::string& creditAddress) {
   Line(html, "<FONT SIZE=3>");
   if (IsWebAddress(creditAddress)) {
-    Line(html, R"(Created with <A HREF=")", HtmlEscape(creditAddress), R"(">)", kCreditText, "</A>");
+    Line(html, R"(Created with <A HREF=")", HtmlEscape(creditAddress), R"(">)", kHtmlCreditText, "</A>");
   } else {
-    Line(html, "Created with ", kCreditText);
+    Line(html, "Created with ", kHtmlCreditText);
   }
   Line(html, "</FONT>");
   Line(html, "</BODY></HTML>");

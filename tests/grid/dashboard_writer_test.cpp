@@ -12,12 +12,18 @@
 namespace tarnbeck {
 namespace {
 
-// Texts a log line may carry into a report: markup, script, quotes and entities.
-const std::string kHostile[] = {
-    "<script>alert(\"host\")</script>",
-    "http://evil.example/?q=<img src=x onerror=alert(1)>&amp;x='1'",
-    "Mozilla/5.0 </td></tr></table><b>agent",
-    "/search?q=\"><svg onload=alert(1)>&lt;",
+// Texts a log line may carry into a report: markup, script, quotes, entities and control characters
+// (shown in their visible form).
+const struct {
+  std::string Text;
+  std::string Shown;
+} kHostile[] = {
+    {"<script>alert(\"host\")</script>", "<script>alert(\"host\")</script>"},
+    {"http://evil.example/?q=<img src=x onerror=alert(1)>&amp;x='1'",
+     "http://evil.example/?q=<img src=x onerror=alert(1)>&amp;x='1'"},
+    {"Mozilla/5.0 </td></tr></table><b>agent", "Mozilla/5.0 </td></tr></table><b>agent"},
+    {"/search?q=\"><svg onload=alert(1)>&lt;", "/search?q=\"><svg onload=alert(1)>&lt;"},
+    {std::string("a\x01\x1b[31m\xc2\x85\x7f\0z", 12), "a\\x01\\x1b[31m\\x85\\x7f\\x00z"},
 };
 
 // A report of a text column and a number column, one row per text.
@@ -56,7 +62,9 @@ TEST(DashboardWriter, HostileTextsStayTextInTablesChartsAndTitle) {
                        .Data = "1 Kb",
                        .Failed = "0"};
   document.BeginExport(kExportDashboard, path);
-  FillReport(grid, {std::begin(kHostile), std::end(kHostile)});
+  std::vector<std::string> texts;
+  for (const auto& hostile : kHostile) texts.push_back(hostile.Text);
+  FillReport(grid, texts);
   FillPieChart(grid, chart, 0, 1);
   const TDashboardSection bars{
       .Id = "top\"<x>", .Category = "Visitors <&>", .ChartKind = TDashboardChart::Bars, .Chart = &chart};
@@ -76,15 +84,15 @@ TEST(DashboardWriter, HostileTextsStayTextInTablesChartsAndTitle) {
                                      "2000-10-10 \xE2\x80\x93 2000-10-11"});
   EXPECT_EQ(check.With("section:"), (std::vector<std::string>{"section: top\"<x> Hosts <i>", "section: time Hours"}));
   for (size_t i = 0; i < std::size(kHostile); ++i)
-    EXPECT_EQ(check.With("row: time")[i],
-              "row: time shown [" + Quoted(kHostile[i]) + ", \"" + std::to_string(std::size(kHostile) - i) + "\"]");
+    EXPECT_EQ(check.With("row: time")[i], "row: time shown [" + Quoted(kHostile[i].Shown) + ", \"" +
+                                              std::to_string(std::size(kHostile) - i) + "\"]");
 
   // The charts' labels are escaped in the SVG source too (no element of the page came from a label).
   const std::string page = test::ReadFile(path);
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
   EXPECT_EQ(page.find("<svg onload"), std::string::npos);
-  EXPECT_NE(page.find("&lt;script&gt;alert(&quot;host&quot;)&lt;/script&gt; (4)</text>"), std::string::npos);
+  EXPECT_NE(page.find("&lt;script&gt;alert(&quot;host&quot;)&lt;/script&gt; (5)</text>"), std::string::npos);
   EXPECT_NE(page.find("<polyline class=\"users\""), std::string::npos);
   EXPECT_NE(page.find("<a href=\"#top&quot;&lt;x&gt;\">Hosts &lt;i&gt;</a>"), std::string::npos);
 }
