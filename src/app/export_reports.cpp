@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/dashboard_export.h"
 #include "app/reports_ahead.h"
 #include "app/run_report.h"
 #include "base/error.h"
@@ -10,16 +11,25 @@
 namespace tarnbeck {
 namespace {
 
-// FinishReport hands each finished report to the document.
+// FinishReport hands each finished report to the document; a dashboard also gets the section of
+// the action whose turn it is.
 class TDocumentOutput : public TReportOutput {
  public:
   explicit TDocumentOutput(TReportDocument& document) : document_(document) {}
   void WriteReport(const TVrTree& grid, const std::string& captionLine) override {
-    document_.WriteReport(grid, captionLine);
+    if (document_.ExportMode() != kExportDashboard || Current == nullptr) {
+      document_.WriteReport(grid, captionLine);
+      return;
+    }
+    const TDashboardSection section = DashboardSection(*Current, grid, chart_);
+    document_.WriteReport(grid, captionLine, &section);
   }
+
+  const TReportAction* Current = nullptr;  // the action of the report being written
 
  private:
   TReportDocument& document_;
+  TChartModel chart_;  // the dashboard section's chart, fed anew for each report
 };
 
 // Freezes the tables so that the reports marked BuildAhead can be built on a second thread. When a
@@ -62,12 +72,14 @@ void ExportReports(TReportFrame& frame, TLogAnalyzer& analyzer, const TReportCon
 
   int count = 0;
   for (const TReportAction* action : actions) count += action->Available() ? 1 : 0;
+  if (mode == kExportDashboard) document.Headline = DashboardHeadline(analyzer, frame.Grid.GetLocale());
   document.BeginExport(mode, path, count, frame.Grid.GetLocale());
   std::optional<TFrozenTables> frozen;
   std::optional<TReportsAhead> ahead;
   if (FreezeForBuildingAhead(analyzer, frozen)) ahead.emplace(actions, frame.Grid, analyzer, context);
   for (size_t i = 0; i < actions.size(); ++i) {
     ThrowIfStopped(context.Stop);
+    output.Current = actions[i];
     if (!actions[i]->Available() || (ahead && ahead->Complete(i, frame))) continue;
     RunReport(*actions[i], frame, analyzer, context);
   }

@@ -1,5 +1,5 @@
-// The multi-report export: chosen reports run one after the other into one HTML file, RTF file
-// or Excel workbook.
+// The multi-report export: chosen reports run one after the other into one HTML file, RTF file,
+// Excel workbook or HTML dashboard.
 #pragma once
 
 #include <string>

@@ -27,10 +27,11 @@ const TCommand kCommands[] = {
     {"analyze", tarnbeck::cli::AnalyzeCommand,
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
-     "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
+     "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
      "          [--locale C|system] [-o FILE] LOG..."},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
+     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard] [--locale "
+     "C|system]\n"
      "          [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"

@@ -52,6 +52,22 @@ const char* FormatName(uint8_t code) {
   }
 }
 
+// The export document a format writes; none for the formats printed report by report.
+std::optional<TExportMode> DocumentMode(TOutputFormat format) {
+  switch (format) {
+    case TOutputFormat::Html:
+      return kExportHtml;
+    case TOutputFormat::Rtf:
+      return kExportRtf;
+    case TOutputFormat::Xls:
+      return kExportExcel;
+    case TOutputFormat::Dashboard:
+      return kExportDashboard;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
 
 // The file list and the load's figures, printed before the reports in text form.
@@ -88,8 +104,10 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
       options.Format = TOutputFormat::Rtf;
     else if (format == "xls")
       options.Format = TOutputFormat::Xls;
+    else if (format == "dashboard")
+      options.Format = TOutputFormat::Dashboard;
     else
-      throw UsageError("--format takes text, csv, json, html, rtf or xls, not \"" + format + "\"");
+      throw UsageError("--format takes text, csv, json, html, rtf, xls or dashboard, not \"" + format + "\"");
   } else if (option == "--locale") {
     const std::string locale = args.Value(option);
     if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
@@ -125,14 +143,11 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
                                options.Filter ? &*options.Filter : nullptr,
                                options.Stop};
 
-  if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Rtf ||
-      options.Format == TOutputFormat::Xls) {
-    if (options.OutputFile.empty()) throw UsageError("--format html, rtf and xls write a document: give -o FILE");
-    const TExportMode mode = options.Format == TOutputFormat::Html  ? kExportHtml
-                             : options.Format == TOutputFormat::Rtf ? kExportRtf
-                                                                    : kExportExcel;
+  if (const std::optional<TExportMode> mode = DocumentMode(options.Format)) {
+    if (options.OutputFile.empty())
+      throw UsageError("--format html, rtf, xls and dashboard write a document: give -o FILE");
     TReportDocument document(options.CreditAddress);
-    ExportReports(frame, analyzer, context, document, reports, mode, options.OutputFile);
+    ExportReports(frame, analyzer, context, document, reports, *mode, options.OutputFile);
     return;
   }
 
@@ -158,6 +173,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
       case TOutputFormat::Html:
       case TOutputFormat::Rtf:
       case TOutputFormat::Xls:
+      case TOutputFormat::Dashboard:
         break;  // documents are exported above
     }
   }

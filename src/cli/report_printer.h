@@ -18,7 +18,7 @@ class TLogAnalyzer;
 
 namespace tarnbeck::cli {
 
-enum class TOutputFormat { Text, Csv, Json, Html, Rtf, Xls };
+enum class TOutputFormat { Text, Csv, Json, Html, Rtf, Xls, Dashboard };
 
 struct TPrintOptions {
   std::vector<std::string> Reports;  // action names; empty: the General report

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "grid/vr_tree.h"
+
 namespace tarnbeck {
 
 struct TChartPoint {
@@ -44,5 +46,14 @@ class TChartModel {
   // which comes last.
   std::vector<TChartPoint> PieSlices() const;
 };
+
+// Up to kChartRows top-level rows of the grid as points of the failed, hits and users series,
+// labelled by labelColumn (a column < 0 leaves its series off). The pie is switched off.
+constexpr int kChartRows = 25;
+void FillSeriesChart(const TVrTree& grid, TChartModel& chart, int labelColumn, int failedColumn, int usersColumn,
+                     int hitsColumn);
+// One pie slice per top-level row: the value and the label with the value (a percent column as
+// "label (12.50%)", others as "label (12)"). The three series are switched off.
+void FillPieChart(const TVrTree& grid, TChartModel& chart, int labelColumn, int valueColumn);
 
 }  // namespace tarnbeck

@@ -7,7 +7,6 @@ namespace tarnbeck {
 namespace {
 
 constexpr std::string_view kFontOpen = R"(<FONT SIZE=2 FACE="Arial" COLOR="000000">)";
-constexpr std::string_view kCreditText = "Tarnbeck Log File Analyzer";
 constexpr size_t kSpillSize = 1 << 20;
 
 // Appends the parts of one line, then CR LF.
@@ -17,13 +16,15 @@ void Line(std::string& html, const Parts&... parts) {
   html += "\r\n";
 }
 
-// Markup characters become entities; a NUL, which cuts the document short for many readers,
-// becomes visible.
-void AppendEscaped(std::string& out, std::string_view text) {
+}  // namespace
+
+void AppendHtmlEscaped(std::string& out, std::string_view text) {
   size_t plain = 0;  // start of the characters not yet appended
   for (size_t i = 0; i < text.size(); ++i) {
-    const char* entity;
-    switch (text[i]) {
+    const unsigned char byte = static_cast<unsigned char>(text[i]);
+    const char* entity = nullptr;
+    size_t length = 1;  // bytes replaced
+    switch (byte) {
       case '&':
         entity = "&amp;";
         break;
@@ -39,17 +40,23 @@ void AppendEscaped(std::string& out, std::string_view text) {
       case '\'':
         entity = "&#39;";
         break;
-      case '\0':
-        entity = nullptr;
-        break;
-      default:
+      case '\t':
+      case '\n':
+      case '\r':
         continue;
+      default:
+        // Control characters: C0, DEL, and C1 written as a UTF-8 pair.
+        if (byte >= 0x20 && byte != 0x7f &&
+            !(byte == 0xc2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xe0) == 0x80))
+          continue;
+        if (byte == 0xc2) length = 2;
     }
     out.append(text.substr(plain, i - plain));
     if (entity != nullptr)
       out += entity;
     else
-      AppendVisibleByte(out, 0);
+      AppendVisibleByte(out, static_cast<unsigned char>(text[i + length - 1]));
+    i += length - 1;
     plain = i + 1;
   }
   out.append(text.substr(plain));
@@ -57,7 +64,7 @@ void AppendEscaped(std::string& out, std::string_view text) {
 
 // The cell as the table shows it: blanks and control characters trimmed at both
 // ends, and a non-breaking space for nothing so that the cell keeps its border.
-void AppendCellText(std::string& html, std::string_view text) {
+void AppendHtmlCellText(std::string& html, std::string_view text) {
   size_t first = 0;
   size_t last = text.size();
   while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
@@ -65,9 +72,21 @@ void AppendCellText(std::string& html, std::string_view text) {
   if (first == last) {
     html += "&nbsp;";
   } else {
-    AppendEscaped(html, text.substr(first, last - first));
+    AppendHtmlEscaped(html, text.substr(first, last - first));
   }
 }
+
+void AppendHtmlCell(std::string& html, const TVrRow& row, int c) {
+  if (c >= row.CellCount()) {
+    AppendHtmlCellText(html, {});
+  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
+    AppendHtmlCellText(html, cell.Text.View());
+  } else {
+    AppendHtmlCellText(html, CellText(cell, row.Tree().GetLocale()));
+  }
+}
+
+namespace {
 
 // A cell's line is its start, its content, then its end.
 void CellStart(std::string& html, const TVrColumn& column, bool bold) {
@@ -84,13 +103,7 @@ void CellEnd(std::string& html, bool bold) {
 // The row's cell in column c: text cells are read in place, others in their text form.
 void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, int c, bool bold) {
   CellStart(html, column, bold);
-  if (c >= row.CellCount()) {
-    AppendCellText(html, {});
-  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
-    AppendCellText(html, cell.Text.View());
-  } else {
-    AppendCellText(html, CellText(cell, row.Tree().GetLocale()));
-  }
+  AppendHtmlCell(html, row, c);
   CellEnd(html, bold);
 }
 
@@ -99,7 +112,7 @@ void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, 
 std::string HtmlEscape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  AppendEscaped(out, text);
+  AppendHtmlEscaped(out, text);
   return out;
 }
 
@@ -117,7 +130,7 @@ void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& c
   for (int c = 0; c < columns.Count(); ++c) {
     // Captions are escaped but, unlike cells, never trimmed.
     CellStart(html, columns.Items(c), true);
-    AppendEscaped(html, columns.Items(c).Caption);
+    AppendHtmlEscaped(html, columns.Items(c).Caption);
     CellEnd(html, true);
   }
   Line(html, "</TR>");
@@ -153,9 +166,9 @@ void AppendHtmlFileReport(std::string& html, const TVrTree& grid, const std::str
 void AppendHtmlFileEnd(std::string& html, const std::string& creditAddress) {
   Line(html, "<FONT SIZE=3>");
   if (IsWebAddress(creditAddress)) {
-    Line(html, R"(Created with <A HREF=")", HtmlEscape(creditAddress), R"(">)", kCreditText, "</A>");
+    Line(html, R"(Created with <A HREF=")", HtmlEscape(creditAddress), R"(">)", kHtmlCreditText, "</A>");
   } else {
-    Line(html, "Created with ", kCreditText);
+    Line(html, "Created with ", kHtmlCreditText);
   }
   Line(html, "</FONT>");
   Line(html, "</BODY></HTML>");

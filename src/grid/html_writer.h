@@ -13,9 +13,16 @@
 
 namespace tarnbeck {
 
-// The five characters that could open or end markup (& < > " ') as entities, and NUL in its
-// visible form ("\x00").
+// The five characters that could open or end markup (& < > " ') as entities, and the control
+// characters but tab, LF and CR in their visible form ("\x00", "\x1b", "\x85" for the C1 pair
+// C2 85): a NUL cuts the document short for many readers, and no control character is valid HTML.
 std::string HtmlEscape(std::string_view text);
+void AppendHtmlEscaped(std::string& out, std::string_view text);
+// A cell as every HTML table shows it, escaped: blanks and control characters trimmed at both ends,
+// "&nbsp;" for nothing. Text and marked-up cells as they hold it, others in their text form; a
+// column past the row's cells counts as empty.
+void AppendHtmlCellText(std::string& html, std::string_view text);
+void AppendHtmlCell(std::string& html, const TVrRow& row, int c);
 
 // Appends one report's table: the caption line over all columns, the column
 // titles, then one row per top-level row (sub-rows are left out). Hidden
@@ -29,6 +36,9 @@ void WriteHtmlTable(std::string& html, const TVrTree& grid, const std::string& c
 
 // The complete document the HTML view shows after a report.
 std::string HtmlViewDocument(const TVrTree& grid, const std::string& captionLine);
+
+// The credit line's product name, in every HTML document.
+inline constexpr std::string_view kHtmlCreditText = "Tarnbeck Log File Analyzer";
 
 // Framing of the multi-report HTML file: the opening line, what follows each
 // table, and the closing lines with the credit line. creditAddress is the

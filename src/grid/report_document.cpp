@@ -28,11 +28,16 @@ void TReportDocument::BeginExport(TExportMode mode, const std::string& path, int
       SetUpReportWorkbook(*workbook_, path, reportCount > 0 ? reportCount : 1, locale);
       workbook_->OpenFile();
       break;
+    case kExportDashboard:
+      file_.emplace(path);
+      dashboard_.emplace(creditAddress_);
+      break;
   }
   mode_ = mode;
 }
 
-void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captionLine) {
+void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captionLine,
+                                  const TDashboardSection* section) {
   switch (mode_) {
     case kExportView:
       viewHtml_ = HtmlViewDocument(grid, captionLine);
@@ -51,6 +56,16 @@ void TReportDocument::WriteReport(const TVrTree& grid, const std::string& captio
       Status("Writing " + captionLine + "...");
       WriteSheet(*workbook_, grid, captionLine);
       if (workbook_->CurrSheetIndex() + 1 < static_cast<int>(workbook_->Sheets.size())) workbook_->NextSheet();
+      break;
+    case kExportDashboard:
+      Status("Writing " + captionLine + "...");
+      if (section != nullptr) {
+        dashboard_->AddReport(grid, captionLine, *section);
+      } else {
+        TDashboardSection plain;
+        plain.Id = "report-" + std::to_string(reportsWritten_ + 1);
+        dashboard_->AddReport(grid, captionLine, plain);
+      }
       break;
   }
   ++reportsWritten_;
@@ -71,6 +86,9 @@ void TReportDocument::EndExport() {
     file_->Commit();
   } else if (mode_ == kExportExcel) {
     workbook_->CloseFile();  // sheets not written are added empty
+  } else if (mode_ == kExportDashboard) {
+    file_->Write(dashboard_->Page(Headline));
+    file_->Commit();
   }
 }
 
@@ -78,6 +96,7 @@ void TReportDocument::AbortExport() {
   file_.reset();  // removes what was written
   if (workbook_) workbook_->DiscardFile();
   workbook_.reset();
+  dashboard_.reset();
   htmlText_.clear();
   reportsWritten_ = 0;
   mode_ = kExportView;
