@@ -32,12 +32,14 @@ const QColor kCategoryColor{255, 169, 128};
 const QColor kOddReportColor{223, 255, 255};
 const QColor kSelectedColor{0, 0, 128};
 
-// The save dialog's filters, in the order that gives the document type (1 HTML, 2 RTF, 3 Excel).
+// The save dialog's filters, in the order that gives the document type (1 HTML, 2 RTF, 3 Excel,
+// 4 the HTML dashboard).
 // The name shown is the text before the pattern; the dialog hides the pattern itself.
 const QStringList kSaveFilters = {
     QStringLiteral("HTML files (*.htm) (*.htm)"),
     QStringLiteral("Microsoft Word files (.doc) (*.doc)"),
     QStringLiteral("Microdoft Excel files (*.xls) (*.xls)"),
+    QStringLiteral("HTML dashboard (*.html) (*.html)"),
 };
 
 bool IsCategory(const QListWidgetItem* item) { return item->data(kTagRole).toInt() == kCategoryTag; }

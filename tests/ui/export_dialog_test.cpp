@@ -183,7 +183,7 @@ class ExportDialogTest : public QObject {
       save.reject();
     });
     Click(dialog, "BitBtn1");
-    QCOMPARE(filters.size(), 3);
+    QCOMPARE(filters.size(), 4);
     QVERIFY(dialog.findChild<QLineEdit*>(QStringLiteral("edFilename"))->text().isEmpty());
 
     const QString path = QString::fromStdString(dir.Path("reports"));
@@ -192,6 +192,8 @@ class ExportDialogTest : public QObject {
     QCOMPARE(dialog.Choice().Type, kExportExcel);
     ChooseInSaveDialog(this, dialog, path, 2);
     QCOMPARE(dialog.Choice().Type, kExportRtf);
+    ChooseInSaveDialog(this, dialog, path, 4);
+    QCOMPARE(dialog.Choice().Type, kExportDashboard);
   }
 
   // The window's export writes the same bytes as tarnbeck-cli writes for the same reports.
@@ -203,6 +205,7 @@ class ExportDialogTest : public QObject {
         << QStringList{"Visitors", "Time period", "Referring", "Pages", "Search Engines", "Errors"} << 1 << "html";
     QTest::newRow("Word") << QStringList{"Time period", "Errors"} << 2 << "rtf";
     QTest::newRow("Excel") << QStringList{"Referring", "Pages"} << 3 << "xls";
+    QTest::newRow("HTML dashboard") << QStringList{"Visitors", "Time period"} << 4 << "dashboard";
     QTest::newRow("typed .xls name is HTML") << QStringList{"Pages"} << 0 << "html";
   }
   void ExportMatchesTheCommandLine() {
