@@ -88,6 +88,10 @@ TVrTree::TVrTree() {
     columns_.Add("Col " + std::to_string(i), kVrText).Width = i == 1 ? 80 : kVrDefaultColWidth;
 }
 
+TVrTree::~TVrTree() {
+  if (view_ != nullptr) view_->TreeDestroyed();
+}
+
 void TVrTree::CopyLook(const TVrTree& other) {
   Options = other.Options;
   LineColor = other.LineColor;

@@ -215,6 +215,7 @@ class TVrTreeView {
   virtual void Invalidate() = 0;                     // repaint everything
   virtual void UpdateLayout() = 0;                   // recompute column positions, scroll ranges, rows in view
   virtual void InvalidateRow(int visibleIndex) = 0;  // repaint one row in view
+  virtual void TreeDestroyed() = 0;                  // the tree is going: forget it
 };
 
 using TTabChangeEvent = std::function<void(TVrTree& sender, int newTab, bool& allowChange)>;
@@ -228,6 +229,7 @@ class TVrTree {
  public:
   // Ten text columns "Col 1" to "Col 10" (the first 80 wide) that every user clears first.
   TVrTree();
+  ~TVrTree();  // tells its view, which may live on
   TVrTree(const TVrTree&) = delete;
   TVrTree& operator=(const TVrTree&) = delete;
 

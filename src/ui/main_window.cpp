@@ -169,11 +169,7 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
     move(screen->availableGeometry().center() - rect().center());
 }
 
-TfrmMain::~TfrmMain() {
-  StopWork();
-  // Qt deletes the grid view after the members: it lets go of the report grid while that still exists.
-  gridView_->SetTree(nullptr);
-}
+TfrmMain::~TfrmMain() { StopWork(); }
 
 void TfrmMain::CreateActions() {
   actSelectSite_ = new QAction(ThemeIcon("document-open", QStyle::SP_DialogOpenButton), tr("&Select Report..."), this);

@@ -68,6 +68,8 @@ void TVrGrid::SetTree(TVrTree* tree) {
   UpdateLayout();
 }
 
+void TVrGrid::TreeDestroyed() { SetTree(nullptr); }
+
 void TVrGrid::ApplyFont() {
   header_->SetWidthScale(QFontMetricsF(font()).horizontalAdvance(QLatin1Char('0')) / kReportDigitWidth);
   if (tree_ != nullptr) tree_->DefaultRowHeight = RowHeight();

@@ -43,6 +43,7 @@ class TVrGrid : public QTreeView, public TVrTreeView {
   void Invalidate() override;
   void UpdateLayout() override;
   void InvalidateRow(int visibleIndex) override;
+  void TreeDestroyed() override;
 
  protected:
   void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;

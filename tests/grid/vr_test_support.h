@@ -15,6 +15,7 @@ class TRecordingView : public TVrTreeView {
   void Invalidate() override { ++Invalidates; }
   void UpdateLayout() override { ++Layouts; }
   void InvalidateRow(int visibleIndex) override { Rows.push_back(visibleIndex); }
+  void TreeDestroyed() override {}
 
   int Invalidates = 0;
   int Layouts = 0;

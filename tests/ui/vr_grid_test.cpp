@@ -128,6 +128,17 @@ class VrGridTest : public QObject {
              QStringLiteral("collapsed, 2 sub-rows"));
   }
 
+  // A grid may outlive its tree (a dialog's members go before its child widgets): it lets go of it.
+  void AGridOutlivesItsTree() {
+    FillSmallReport(*tree_);
+    QVERIFY(Show());
+    QCOMPARE(grid_->Model().rowCount(), 3);
+    tree_.reset();
+    QCOMPARE(grid_->Tree(), nullptr);
+    QCOMPARE(grid_->Model().rowCount(), 0);
+    grid_->viewport()->repaint();
+  }
+
   void ExpandButtonOpensAndClosesSubRows() {
     TVrTree& tree = *tree_;
     FillSmallReport(tree);
