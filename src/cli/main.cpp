@@ -28,10 +28,10 @@ const TCommand kCommands[] = {
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
-     "          [--locale C|system] [-o FILE] LOG..."},
+     "          [--locale C|system] [--width N] [-o FILE] LOG..."},
     {"open", tarnbeck::cli::OpenCommand,
      "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
-     "          [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
+     "          [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME\n"

@@ -14,6 +14,7 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/terminal_width.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
 #include "grid/chart_model.h"
@@ -22,6 +23,8 @@
 
 namespace tarnbeck::cli {
 namespace {
+
+constexpr int kWidestTextLine = 100000;
 
 std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& names, bool filtered) {
   std::vector<const TReportAction*> chosen;
@@ -50,6 +53,13 @@ const char* FormatName(uint8_t code) {
     default:
       return "compressed";
   }
+}
+
+// The category and the caption, so that tables of the same caption ("Domains") differ.
+std::string FullCaption(const TReportAction& action, const std::string& captionLine) {
+  const std::string caption(Trim(captionLine));
+  const std::string category = action.Category.Name;
+  return category.empty() ? caption : category + " - " + caption;
 }
 
 std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
@@ -99,6 +109,8 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     options.Filter.emplace();
     ApplyFilterOptions(criteria, *options.Filter);
     options.Reports.push_back("actFilterLogData");
+  } else if (option == "--width") {
+    options.Width = static_cast<size_t>(args.IntValue(option, 0, kWidestTextLine));
   } else if (option == "-o" || option == "--output") {
     options.OutputFile = args.Value(option);
   } else {
@@ -136,6 +148,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
     return;
   }
 
+  const size_t width = options.Width ? *options.Width : TerminalWidth();
   std::ostringstream out;
   if (options.Format == TOutputFormat::Text) out << textHeader;
   if (options.Format == TOutputFormat::Json) out << "[";
@@ -145,7 +158,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
     switch (options.Format) {
       case TOutputFormat::Text:
         out << '\n';
-        WriteTextTable(out, grid, frame.CaptionLine);
+        WriteTextTable(out, grid, FullCaption(action, frame.CaptionLine), width);
         break;
       case TOutputFormat::Csv:
         if (i > 0) out << "\r\n";

@@ -25,8 +25,9 @@ struct TPrintOptions {
   std::string Page;                  // the Day Span report's page
   TOutputFormat Format = TOutputFormat::Text;
   bool SystemLocale = true;
-  std::string OutputFile;   // empty: standard output
-  int LastDaysToShow = 31;  // days the Day Span report goes back
+  std::string OutputFile;       // empty: standard output
+  std::optional<size_t> Width;  // --width: characters per text line (0: no limit); none: the terminal's
+  int LastDaysToShow = 31;      // days the Day Span report goes back
   bool ExcludeSearchFromReferrers = true;
   std::optional<TFilterData> Filter;  // --filter: the filtered log list
   std::string CreditAddress;          // the HTML export's credit link; empty: none

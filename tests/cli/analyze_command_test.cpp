@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <sstream>
@@ -27,7 +28,7 @@ TEST(AnalyzeCommand, PrintsTheFileListAndTheGeneralReport) {
   const Result result = RunCli(dir.Dir(), "analyze --locale C --exclude-ext png " + log);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("  " + log + "  NCSA  "), std::string::npos) << result.Output;
-  for (const char* line : {"Loaded 3 requests in 2 visits", "\n  General\n", "\n* Access\n",
+  for (const char* line : {"Loaded 3 requests in 2 visits", "\nGeneral\n", "\n* Access\n",
                            "   Hits                     3\n", "   Total Visiting Users     2\n",
                            "   First Hit                2000-10-10 10:00:00\n", "   Log spans a period of    1 day\n",
                            "   Total Data Transferred   300 bytes\n", "   Hits Cached by Client    1 (33.33%)\n",
@@ -158,6 +159,70 @@ TEST(AnalyzeCommand, SampleSiteGeneralReportInAllFormats) {
               ' ' + rows[i].second + '\n');
   }
   EXPECT_EQ(rows[6].second, "6950");
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// Characters, not bytes: the cut mark is one character of three bytes.
+size_t Characters(const std::string& line) {
+  size_t count = 0;
+  for (const char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // CSV lines end in CR LF
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Narrow or wide, every number of the table is there as the CSV has it; only the texts are cut.
+TEST(AnalyzeCommand, TextTablesFitTheWidthAndKeepEveryNumber) {
+  test::TTempDir dir;
+  const std::string common = "analyze --report actRefURL --locale C " TARNBECK_SOURCE_DIR "/data/samples/* ";
+  const Result csv = RunCli(dir.Dir(), common + "--format csv");
+  ASSERT_EQ(csv.ExitCode, 0) << csv.Output;
+  std::vector<std::vector<std::string>> rows;  // the three numbers of each row
+  for (const std::string& line : Lines(csv.Output)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line.substr(line.find_last_of('"') == std::string::npos ? 0 : line.find_last_of('"')));
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    rows.push_back({fields.end() - 3, fields.end()});
+  }
+  rows.erase(rows.begin());  // the column captions
+  ASSERT_GT(rows.size(), 20u);
+
+  for (const int width : {50, 80, 100, 0}) {
+    const Result text = RunCli(dir.Dir(), common + "--width " + std::to_string(width));
+    ASSERT_EQ(text.ExitCode, 0) << text.Output;
+    const std::vector<std::string> lines = Lines(text.Output);
+    const size_t caption = std::find(lines.begin(), lines.end(), "Referring - URL") - lines.begin();
+    ASSERT_LT(caption + 3 + rows.size(), lines.size() + 1) << text.Output;
+    bool cut = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const std::string& line = lines[caption + 3 + i];
+      if (width > 0) {
+        EXPECT_LE(Characters(line), static_cast<size_t>(width)) << line;
+      }
+      cut = cut || line.find("\xe2\x80\xa6") != std::string::npos;
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string word; in >> word;) {
+        word.erase(std::remove(word.begin(), word.end(), ','), word.end());
+        words.push_back(word);
+      }
+      EXPECT_EQ(std::vector<std::string>(words.end() - 3, words.end()), rows[i]) << line;
+    }
+    EXPECT_EQ(cut, width > 0) << "width " << width;
+  }
 }
 
 }  // namespace
