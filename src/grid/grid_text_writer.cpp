@@ -10,6 +10,7 @@
 #include "base/utf8.h"
 #include "base/visible_text.h"
 #include "grid/text_fit.h"
+#include "grid/vr_markup.h"
 
 namespace tarnbeck {
 namespace {
@@ -27,11 +28,18 @@ constexpr std::string_view kColumnGap = "  ";
 // A text column cut to fit the width keeps at least this many characters.
 constexpr size_t kNarrowestCutColumn = 12;
 
+// A cell's text for a reader: a marked-up text without its escapes.
+std::string ReaderText(const TVrRow& row, int c) {
+  if (c >= row.CellCount()) return {};
+  if (row.GetKind(c) == kVrMarkup) return MarkupPlainText(row.GetText(c), row.Tree().GetLocale().DecimalSeparator);
+  return row.GetText(c);
+}
+
 // A cell of the text table: whole numbers grouped by thousands as the other numbers are.
 std::string TextTableCell(const TVrRow& row, int c) {
   if (row.GetKind(c) == kVrInteger)
     return NumberText(row.Tree().GetLocale(), static_cast<double>(row.GetInteger(c)), 0);
-  return row.GetText(c);
+  return ReaderText(row, c);
 }
 
 std::string CsvQuoted(const std::string& text) {
@@ -185,7 +193,7 @@ void WriteCsv(std::ostream& out, const TVrTree& grid) {
   ForEachRow(grid, [&](const TVrRow& row) {
     for (int c = 0; c < columns; ++c) {
       const bool isText = c < row.CellCount() && (row.GetKind(c) == kVrText || row.GetKind(c) == kVrMarkup);
-      out << (c > 0 ? "," : "") << CsvField(c < row.CellCount() ? row.GetText(c) : "", isText);
+      out << (c > 0 ? "," : "") << CsvField(ReaderText(row, c), isText);
     }
     out << "\r\n";
   });
@@ -207,7 +215,7 @@ void WriteJson(std::ostream& out, const TVrTree& grid, const TReportInfo& info) 
     first = false;
     for (int c = 0; c < row.CellCount(); ++c)
       out << (c > 0 ? ", " : "") << "{\"kind\": " << int(row.GetKind(c)) << ", \"value\": " << JsonValue(row, c)
-          << ", \"text\": " << JsonString(row.GetText(c)) << "}";
+          << ", \"text\": " << JsonString(ReaderText(row, c)) << "}";
     out << "]}";
   });
   out << "]}";

@@ -1,5 +1,6 @@
 // Plain-text forms of a report grid for scripts: an aligned table, CSV (RFC 4180) and JSON.
-// Rows come in pre-order (sub-rows after their parent, whatever their expansion).
+// Rows come in pre-order (sub-rows after their parent, whatever their expansion). Marked-up cells
+// are written as their plain text (JSON keeps the marked-up form in "value").
 #pragma once
 
 #include <ostream>

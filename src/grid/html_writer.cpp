@@ -1,7 +1,11 @@
 #include "grid/html_writer.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "base/visible_text.h"
 #include "base/web_address.h"
+#include "grid/vr_markup.h"
 
 namespace tarnbeck {
 namespace {
@@ -69,9 +73,37 @@ void AppendCellText(std::string& html, std::string_view text) {
   }
 }
 
+// A marked-up text with its colours and styles as HTML tags, its texts escaped.
+void AppendMarkup(std::string& html, std::string_view text, char decimalSeparator) {
+  const std::vector<TVrMarkupPiece> pieces = ParseMarkup(text, decimalSeparator);
+  if (pieces.empty()) html += "&nbsp;";
+  for (const TVrMarkupPiece& piece : pieces) {
+    if (piece.Kind == TVrMarkupPiece::kNewLine) {
+      html += "<BR>";
+      continue;
+    }
+    if (piece.Kind == TVrMarkupPiece::kPlacedText) html += ' ';
+    if (piece.Color) {
+      char color[32];
+      std::snprintf(color, sizeof color, "<FONT COLOR=\"#%02X%02X%02X\">", piece.Color->R, piece.Color->G,
+                    piece.Color->B);
+      html += color;
+    }
+    if (piece.Bold) html += "<B>";
+    if (piece.Italic) html += "<I>";
+    if (piece.Underline) html += "<U>";
+    AppendEscaped(html, piece.Text);
+    if (piece.Underline) html += "</U>";
+    if (piece.Italic) html += "</I>";
+    if (piece.Bold) html += "</B>";
+    if (piece.Color) html += "</FONT>";
+  }
+}
+
 // A cell's line is its start, its content, then its end.
 void CellStart(std::string& html, const TVrColumn& column, bool bold) {
-  html += column.Kind == kVrText ? R"(<TD  ALIGN ="LEFT" >)" : R"(<TD  ALIGN ="RIGHT" >)";
+  const bool text = column.Kind == kVrText || column.Kind == kVrMarkup;
+  html += text ? R"(<TD  ALIGN ="LEFT" >)" : R"(<TD  ALIGN ="RIGHT" >)";
   html += kFontOpen;
   if (bold) html += "<B>";
 }
@@ -86,7 +118,9 @@ void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, 
   CellStart(html, column, bold);
   if (c >= row.CellCount()) {
     AppendCellText(html, {});
-  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
+  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrMarkup) {
+    AppendMarkup(html, cell.Text.View(), row.Tree().GetLocale().DecimalSeparator);
+  } else if (cell.Kind == kVrText) {
     AppendCellText(html, cell.Text.View());
   } else {
     AppendCellText(html, CellText(cell, row.Tree().GetLocale()));
