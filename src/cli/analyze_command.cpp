@@ -13,6 +13,7 @@
 #include "cli/interrupt_stop.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
+#include "cli/stream_logs.h"
 #include "cli/terminal_progress.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
@@ -53,8 +54,23 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   }
   if (logs.empty()) throw UsageError("no log file given");
 
+  const std::string folder = ProgramFolder(context.ExecutablePath);
+  print.CreditAddress = ReadProductUrl(folder);
+  TMainSettings settings;
+  settings.TimeZone = timeZone;
+  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder, std::move(excludes));
+  TLogAnalyzer& analyzer = *made;
+
+  TInterruptStop interrupt;
+  TStreamLogs streams(analyzer.DataDir);
   TLogFileDataParam files;
   for (const std::string& log : logs) {
+    if (IsStreamLog(log)) {
+      TLogFileData copy;
+      if (!streams.Copy(log, interrupt.Token(), copy)) throw TCancelled();
+      files.push_back(std::move(copy));
+      continue;
+    }
     TLogFileDataParam found = BuildLogFileList({"1" + log});
     if (found.empty()) {
       const bool exists = std::filesystem::exists(log);
@@ -63,23 +79,15 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     for (TLogFileData& file : found) files.push_back(std::move(file));
   }
 
-  const std::string folder = ProgramFolder(context.ExecutablePath);
-  print.CreditAddress = ReadProductUrl(folder);
-  TMainSettings settings;
-  settings.TimeZone = timeZone;
-  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder, std::move(excludes));
-  TLogAnalyzer& analyzer = *made;
-
   TTerminalProgress terminal;
   TLoadObserver silent;
   TLoadObserver& observer = isatty(STDERR_FILENO) ? terminal : silent;
-  TInterruptStop interrupt;
   const long long loadMs = LoadReportLogs(analyzer, files, observer, interrupt.Token());
   // After an interrupted load the reports of the lines read so far are printed; another Ctrl-C
   // stops that too.
   interrupt.NextStage();
   print.Stop = interrupt.Token();
-  PrintReports(analyzer, print, Now(), LoadSummary(files, analyzer, loadMs));
+  PrintReports(analyzer, print, Now(), LoadSummary(streams.Shown(files), analyzer, loadMs));
   return ReportInterruptedLoad(analyzer);
 }
 

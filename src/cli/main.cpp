@@ -28,7 +28,8 @@ const TCommand kCommands[] = {
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
-     "          [--locale C|system] [--width N] [-o FILE] LOG..."},
+     "          [--locale C|system] [--width N] [-o FILE] LOG...\n"
+     "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
     {"open", tarnbeck::cli::OpenCommand,
      "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
      "          [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -223,6 +224,42 @@ TEST(AnalyzeCommand, TextTablesFitTheWidthAndKeepEveryNumber) {
     }
     EXPECT_EQ(cut, width > 0) << "width " << width;
   }
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// A log from a pipe, plain or gzip, gives the reports of the same log read as a file; its format
+// is found as for a file.
+TEST(AnalyzeCommand, ReadsLogsFromAPipe) {
+  test::TTempDir dir;
+  const std::string samples = TARNBECK_SOURCE_DIR "/data/samples/";
+  const std::string report = "analyze --report actVisitBrowser --format csv ";
+  const struct {
+    const char* Feed;  // the command whose output is piped in
+    const char* Log;   // the argument naming the pipe
+    const char* File;  // the same log as a file
+  } cases[] = {
+      {"cat", "-", "access-week2.log"},
+      {"cat", "-", "access-week1.log.gz"},
+      {"gzip -c", "/dev/stdin", "ex-week3.log"},
+  };
+  for (const auto& c : cases) {
+    const Result file = RunCli(dir.Dir(), report + samples + c.File);
+    test::RunOptions piped;
+    piped.StdinFrom = std::string(c.Feed) + " '" + samples + c.File + "'";
+    const Result pipe = RunCli(dir.Dir(), report + c.Log, piped);
+    EXPECT_EQ(pipe.ExitCode, 0) << c.Feed << " " << c.File << "\n" << pipe.Output;
+    EXPECT_GT(file.Output.size(), 100u) << file.Output;
+    EXPECT_EQ(pipe.Output, file.Output) << c.Feed << " " << c.File;
+  }
+  const Result text = RunCli(dir.Dir(), "analyze -", {.StdinFrom = "cat '" + samples + "ex-week3.log'"});
+  EXPECT_NE(text.Output.find("  (standard input)  W3C  "), std::string::npos) << text.Output;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+    EXPECT_EQ(entry.path().string().find(".~"), std::string::npos) << "the copy of the stream stays: " << entry.path();
 }
 
 }  // namespace
