@@ -27,11 +27,11 @@ const TCommand kCommands[] = {
     {"analyze", tarnbeck::cli::AnalyzeCommand,
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
-     "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
+     "          [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
      "          [--locale C|system] [--width N] [-o FILE] LOG...\n"
      "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
+     "open NAME [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
      "          [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
@@ -88,6 +88,10 @@ int main(int argc, char** argv) {
   }
   for (const TCommand& command : kCommands) {
     if (name != command.Name) continue;
+    if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+      std::printf("usage: tarnbeck-cli %s\n", command.Usage);
+      return WithOutputChecked(command.Name, 0);
+    }
     try {
       const int exitCode = command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
       return WithOutputChecked(command.Name, exitCode);
@@ -95,8 +99,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarnbeck-cli %s: interrupted\n", command.Name);
       return tarnbeck::cli::kExitInterrupted;
     } catch (const tarnbeck::cli::UsageError& error) {
-      std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name,
-                   tarnbeck::VisibleText(error.what()).c_str(), command.Usage);
+      std::fprintf(stderr, "tarnbeck-cli %s: %s\nsee tarnbeck-cli %s --help\n", command.Name,
+                   tarnbeck::VisibleText(error.what()).c_str(), command.Name);
       return 2;
     } catch (const tarnbeck::TarnbeckError& error) {
       std::fprintf(stderr, "tarnbeck-cli %s: %s\n", command.Name, tarnbeck::VisibleText(error.what()).c_str());

@@ -14,6 +14,7 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/report_choice.h"
 #include "cli/terminal_width.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
@@ -26,22 +27,16 @@ namespace {
 
 constexpr int kWidestTextLine = 100000;
 
-std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& names, bool filtered) {
-  std::vector<const TReportAction*> chosen;
-  if (names.empty()) chosen.push_back(FindReportAction("actGeneral"));
-  for (const std::string& name : names) {
-    if (name == "all") {
-      for (const TReportAction* action : ExportList())
-        if (action->Available()) chosen.push_back(action);
-      continue;
-    }
-    const TReportAction* action = FindReportAction(name);
-    if (action == nullptr) throw UsageError("unknown report \"" + name + "\" (tarnbeck-cli catalog lists them)");
-    if (name == "actFilterLogData" && !filtered) throw UsageError("the filtered log list is asked for with --filter");
-    if (!action->Available()) throw TarnbeckError("The report \"" + name + "\" is not available yet.");
-    chosen.push_back(action);
+// The reports to run, checked: the General report when none was named.
+std::vector<const TReportAction*> ChosenReports(const std::vector<const TReportAction*>& named, bool filtered) {
+  if (named.empty()) return {FindReportAction("actGeneral")};
+  for (const TReportAction* action : named) {
+    if (std::string_view(action->Name) == "actFilterLogData" && !filtered)
+      throw UsageError("the filtered log list is asked for with --filter");
+    if (!action->Available())
+      throw TarnbeckError("The report \"" + CategoryCaption(*action) + "\" is not available yet.");
   }
-  return chosen;
+  return named;
 }
 
 const char* FormatName(uint8_t code) {
@@ -80,8 +75,12 @@ std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& anal
 
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options) {
   if (option == "--report") {
-    options.Reports.push_back(args.Value(option));
-    ChosenReports({options.Reports.back()}, false);  // refuses unknown names before anything is loaded
+    // Unknown names are refused before anything is loaded.
+    for (const TReportAction* action : ResolveReportNames(args.Value(option))) {
+      if (!action->Available())
+        throw TarnbeckError("The report \"" + CategoryCaption(*action) + "\" is not available yet.");
+      options.Reports.push_back(action);
+    }
   } else if (option == "--page") {
     options.Page = args.Value(option);
   } else if (option == "--format") {
@@ -108,7 +107,7 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     TArgs criteria(SplitArguments(args.Value(option)));
     options.Filter.emplace();
     ApplyFilterOptions(criteria, *options.Filter);
-    options.Reports.push_back("actFilterLogData");
+    options.Reports.push_back(FindReportAction("actFilterLogData"));
   } else if (option == "--width") {
     options.Width = static_cast<size_t>(args.IntValue(option, 0, kWidestTextLine));
   } else if (option == "-o" || option == "--output") {
@@ -187,10 +186,13 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
 
 int CatalogCommand(std::vector<std::string> argList) {
   if (!argList.empty()) throw UsageError("catalog takes no arguments");
-  std::printf("%-28s %-15s %-27s %4s  %s\n", "Action", "Category", "Caption", "Code", "Available");
+  std::printf(
+      "--report takes the action, the caption or Category/Caption, in any case; several with commas; or all.\n");
+  std::printf("%-28s %-15s %-27s %4s  %-9s  %s\n", "Action", "Category", "Caption", "Code", "Available",
+              "Category/Caption");
   for (const TReportAction& action : ReportCatalog())
-    std::printf("%-28s %-15s %-27s %4d  %s\n", action.Name, action.Category.Name, action.Caption, action.ReportCode,
-                action.Available() ? "yes" : "no");
+    std::printf("%-28s %-15s %-27s %4d  %-9s  %s\n", action.Name, action.Category.Name, action.Caption,
+                action.ReportCode, action.Available() ? "yes" : "no", CategoryCaption(action).c_str());
   return 0;
 }
 

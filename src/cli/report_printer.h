@@ -14,15 +14,16 @@
 
 namespace tarnbeck {
 class TLogAnalyzer;
-}
+struct TReportAction;
+}  // namespace tarnbeck
 
 namespace tarnbeck::cli {
 
 enum class TOutputFormat { Text, Csv, Json, Html, Rtf, Xls };
 
 struct TPrintOptions {
-  std::vector<std::string> Reports;  // action names; empty: the General report
-  std::string Page;                  // the Day Span report's page
+  std::vector<const TReportAction*> Reports;  // empty: the General report
+  std::string Page;                           // the Day Span report's page
   TOutputFormat Format = TOutputFormat::Text;
   bool SystemLocale = true;
   std::string OutputFile;       // empty: standard output

@@ -46,13 +46,16 @@ TEST(AnalyzeCommand, CatalogListsEveryAction) {
   test::TTempDir dir;
   const Result result = RunCli(dir.Dir(), "catalog");
   ASSERT_EQ(result.ExitCode, 0);
-  EXPECT_NE(result.Output.find("actGeneral                                   General                        1  yes"),
-            std::string::npos)
+  EXPECT_NE(
+      result.Output.find("actGeneral                                   General                        1  yes        "
+                         "General\n"),
+      std::string::npos)
       << result.Output;
+  EXPECT_NE(result.Output.find("  Referring/Domains\n"), std::string::npos) << result.Output;
   EXPECT_NE(result.Output.find("actSpiders"), std::string::npos);
   size_t lines = 0;
   for (const char c : result.Output) lines += c == '\n';
-  EXPECT_EQ(lines, 33u);
+  EXPECT_EQ(lines, 34u);
 }
 
 TEST(AnalyzeCommand, ErrorsAndExitCodes) {
@@ -70,6 +73,7 @@ TEST(AnalyzeCommand, ErrorsAndExitCodes) {
       {"frobnicate", 2, "unknown command"},
       {"analyze /nonexistent/access.log", 1, "no log file matches \"/nonexistent/access.log\""},
       {"analyze --report actNothing x.log", 2, "unknown report \"actNothing\""},
+      {"analyze --period weeks:2 x.log", 2, "\nsee tarnbeck-cli analyze --help\n"},
       {"analyze --format xml x.log", 2, "--format takes"},
       {"analyze --locale de x.log", 2, "--locale takes"},
   };
@@ -260,6 +264,75 @@ TEST(AnalyzeCommand, ReadsLogsFromAPipe) {
   EXPECT_NE(text.Output.find("  (standard input)  W3C  "), std::string::npos) << text.Output;
   for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
     EXPECT_EQ(entry.path().string().find(".~"), std::string::npos) << "the copy of the stream stays: " << entry.path();
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// The actions of a JSON output, in order.
+std::vector<std::string> Actions(const std::string& json) {
+  std::vector<std::string> actions;
+  const std::string key = "{\"action\": \"";
+  for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+    const size_t start = at + key.size();
+    actions.push_back(json.substr(start, json.find('"', start) - start));
+  }
+  return actions;
+}
+
+TEST(AnalyzeCommand, ReportsByActionCaptionOrCategory) {
+  test::TTempDir dir;
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00"));
+  const struct {
+    const char* Names;
+    std::vector<std::string> Actions;
+  } cases[] = {
+      {"actRefDomains", {"actRefDomains"}},
+      {"'Referring Domains'", {"actRefDomains"}},
+      {"visitors/domains", {"actVisitDomains"}},
+      {"'REFERRING - DOMAINS'", {"actRefDomains"}},
+      {"browser", {"actVisitBrowser"}},
+      {"'Weekday, actGeneral,hour of day'", {"actPopularDay", "actGeneral", "actPopularHour"}},
+  };
+  for (const auto& c : cases) {
+    const Result result = RunCli(dir.Dir(), std::string("analyze --format json --report ") + c.Names + " " + log);
+    EXPECT_EQ(result.ExitCode, 0) << c.Names << "\n" << result.Output;
+    EXPECT_EQ(Actions(result.Output), c.Actions) << c.Names;
+  }
+  const struct {
+    const char* Names;
+    const char* Message;
+  } errors[] = {
+      {"browsr", "unknown report \"browsr\"; did you mean \"Visitors/Browser\"?"},
+      {"refering/domain", "did you mean \"Referring/Domains\"?"},
+      {"xyz", "unknown report \"xyz\" (tarnbeck-cli catalog lists the names)"},
+      {"Domains", "\"Domains\" names more than one report: \"Visitors/Domains\", \"Referring/Domains\""},
+      {"'Browser,'", ""},
+      {"actLogData", "The report \"Log Data\" is not available yet."},
+  };
+  for (const auto& e : errors) {
+    const Result result = RunCli(dir.Dir(), std::string("analyze --report ") + e.Names + " " + log);
+    const bool accepted = std::string(e.Message).empty();
+    const bool usage = !accepted && std::string(e.Message).rfind("The", 0) != 0;
+    EXPECT_EQ(result.ExitCode, accepted ? 0 : usage ? 2 : 1) << e.Names;
+    EXPECT_NE(result.Output.find(e.Message), std::string::npos) << e.Names << "\n" << result.Output;
+    if (!accepted) {
+      // One line, and for a usage error the hint where to read more.
+      EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), usage ? 2 : 1) << result.Output;
+    }
+  }
+}
+
+TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
+  test::TTempDir dir;
+  for (const char* command : {"analyze", "open", "reports", "catalog"}) {
+    const Result result = RunCli(dir.Dir(), std::string(command) + " --help");
+    EXPECT_EQ(result.ExitCode, 0) << command;
+    EXPECT_EQ(result.Output.rfind(std::string("usage: tarnbeck-cli ") + command, 0), 0u) << result.Output;
+  }
 }
 
 }  // namespace
