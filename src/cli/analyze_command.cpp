@@ -13,6 +13,7 @@
 #include "cli/interrupt_stop.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
+#include "cli/setting_flags.h"
 #include "cli/stream_logs.h"
 #include "cli/terminal_progress.h"
 #include "core/analyze_log.h"
@@ -27,21 +28,17 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   TArgs args(std::move(argList));
   TReportDefinition report;  // an unsaved report of the files given
   report.DefaultPage = "index.html";
-  int timeZone = kTimeZoneFromFiles;
+  TSettingFlags flags;
   std::optional<std::vector<std::string>> excludes;
   std::vector<std::string> logs;
   TPrintOptions print;
   while (!args.Done()) {
     const std::string arg = args.Take();
-    if (TakePrintOption(arg, args, print)) continue;
+    if (TakePrintOption(arg, args, print) || TakeSettingFlag(arg, args, flags)) continue;
     if (arg == "--domain") {
       report.Domain = args.Value(arg);
     } else if (arg == "--default-page") {
       report.DefaultPage = args.Value(arg);
-    } else if (arg == "--timezone") {
-      timeZone = args.IntValue(arg, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
-      if (!IsTimeZoneSetting(timeZone))
-        throw UsageError("--timezone takes -100 (the zone of each line), 0 (the time as written) or -12 to 12 hours");
     } else if (arg == "--period") {
       SetReportPeriod(report, ParsePeriod(args.Value(arg)));
     } else if (arg == "--exclude-ext") {
@@ -56,8 +53,9 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
 
   const std::string folder = ProgramFolder(context.ExecutablePath);
   print.CreditAddress = ReadProductUrl(folder);
-  TMainSettings settings;
-  settings.TimeZone = timeZone;
+  // The settings file counts as for a stored report; the flags override it for this run.
+  const TMainSettings settings = SettingsForRun(folder, flags);
+  ApplyReportSettings(settings, print);
   const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder, std::move(excludes));
   TLogAnalyzer& analyzer = *made;
 

@@ -28,11 +28,14 @@ const TCommand kCommands[] = {
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
-     "          [--locale C|system] [--width N] [-o FILE] LOG...\n"
+     "          [--locale C|system] [--width N] [-o FILE] [--last-days N]\n"
+     "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"
      "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
     {"open", tarnbeck::cli::OpenCommand,
      "open NAME [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls] [--locale C|system]\n"
-     "          [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
+     "          [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]\n"
+     "          [--timezone N] [--last-days N] [--include-search-referrers|--exclude-search-referrers]\n"
+     "          analyze and open use the settings of the options command; these flags override them for the run"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME\n"

@@ -73,6 +73,11 @@ std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& anal
   return text;
 }
 
+void ApplyReportSettings(const TMainSettings& settings, TPrintOptions& options) {
+  options.LastDaysToShow = settings.LastDaysToShow;
+  options.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
+}
+
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options) {
   if (option == "--report") {
     // Unknown names are refused before anything is loaded.

@@ -11,6 +11,7 @@
 #include "base/filter_data.h"
 #include "cli/options.h"
 #include "core/log_request.h"
+#include "store/settings.h"
 
 namespace tarnbeck {
 class TLogAnalyzer;
@@ -34,6 +35,9 @@ struct TPrintOptions {
   std::string CreditAddress;          // the HTML export's credit link; empty: none
   std::stop_token Stop;               // Ctrl-C
 };
+
+// The report settings of the run: the Day Span's days and the referrer reports' search rule.
+void ApplyReportSettings(const TMainSettings& settings, TPrintOptions& options);
 
 // Takes the option when it is one of these (its value from args); false otherwise.
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options);

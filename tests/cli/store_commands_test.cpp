@@ -4,6 +4,7 @@
 
 #include <future>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "cli/cli_runner.h"
@@ -164,6 +165,40 @@ TEST_F(StoreCommands, OptionsRoundTrip) {
   Ok("options ExcludeSearshFromRef 0");
   EXPECT_EQ(Ok("options"),
             "StopBuildTree 5000\nLastDaysToShow 60\nExcludeSearshFromRef 0\nNotIncludeSingleTracking 1\nTimeZone 0\n");
+}
+
+// Every line but the one with the time of the run.
+std::string WithoutRunTime(const std::string& json) {
+  std::string kept;
+  std::istringstream lines(json);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Report generated on") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+// analyze of a log and open of a stored report of the same log give the same reports under the
+// same settings, and a flag of either overrides a setting for the run.
+TEST_F(StoreCommands, AnalyzeHonoursTheSettingsAsOpenDoes) {
+  const std::string log = TARNBECK_SOURCE_DIR "/data/samples/access-week2.log";
+  Ok("options ExcludeSearshFromRef 0");
+  Ok("options LastDaysToShow 12");
+  Ok("options TimeZone 3");
+  Ok("reports add site --domain tarnbeck-demo.example --log " + log);
+  const std::string json = " --report all --format json --locale C";
+  const std::string opened = WithoutRunTime(Ok("open site" + json));
+  const std::string analyzed = WithoutRunTime(Ok("analyze --domain tarnbeck-demo.example" + json + " " + log));
+  EXPECT_GT(opened.size(), 10000u);
+  EXPECT_TRUE(opened == analyzed) << "open and analyze differ";
+
+  const std::string excluding = " --exclude-search-referrers --last-days 31 --timezone -100";
+  const std::string openedExcluding = WithoutRunTime(Ok("open site" + json + excluding));
+  EXPECT_TRUE(openedExcluding != opened) << "the flags change the reports";
+  EXPECT_TRUE(openedExcluding ==
+              WithoutRunTime(Ok("analyze --domain tarnbeck-demo.example" + json + excluding + " " + log)));
+  Ok("options ExcludeSearshFromRef 1");
+  Ok("options LastDaysToShow 31");
+  Ok("options TimeZone -100");
+  EXPECT_TRUE(openedExcluding == WithoutRunTime(Ok("open site" + json))) << "the flags are the settings for the run";
 }
 
 }  // namespace
