@@ -156,15 +156,27 @@ TEST_F(StoreCommands, AFullDiskIsAFailure) {
   }
 }
 
+// Each line: key, value, default, range and meaning.
 TEST_F(StoreCommands, OptionsRoundTrip) {
-  EXPECT_EQ(
-      Ok("options"),
-      "StopBuildTree 5000\nLastDaysToShow 30\nExcludeSearshFromRef 1\nNotIncludeSingleTracking 1\nTimeZone -100\n");
+  const std::string before = Ok("options");
+  for (const char* line : {"StopBuildTree                5000     5000  0-999999         lines after",
+                           "LastDaysToShow                 30       30  10-9999          days the Day Span",
+                           "ExcludeSearshFromRef            1        1  0 or 1           1: search engines",
+                           "NotIncludeSingleTracking        1        1  0 or 1           ",
+                           "TimeZone                     -100     -100  -100, 0, -12-12  "})
+    EXPECT_NE(before.find(std::string("\n") + line), std::string::npos) << line << " in\n" << before;
   Ok("options LastDaysToShow 60");
   Ok("options TimeZone 0");
   Ok("options ExcludeSearshFromRef 0");
-  EXPECT_EQ(Ok("options"),
-            "StopBuildTree 5000\nLastDaysToShow 60\nExcludeSearshFromRef 0\nNotIncludeSingleTracking 1\nTimeZone 0\n");
+  const std::string after = Ok("options");
+  for (const char* line :
+       {"\nLastDaysToShow                 60       30", "\nExcludeSearshFromRef            0        1",
+        "\nTimeZone                        0     -100"})
+    EXPECT_NE(after.find(line), std::string::npos) << line << " in\n" << after;
+  ExpectErrors({{"options LastDaysToShow 9", 2, "LastDaysToShow takes a whole number from 10 to 9999"},
+                {"options TimeZone 13", 2, "TimeZone takes"},
+                {"options ExcludeSearshFromRef 2", 2, "from 0 to 1"}});
+  EXPECT_EQ(Ok("options"), after) << "a value refused is not written";
 }
 
 // Every line but the one with the time of the run.
