@@ -29,6 +29,8 @@ const TCommand kCommands[] = {
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls]\n"
      "          [--locale C|system] [--width N] [-o FILE] [--last-days N]\n"
+     "          (without --format the -o file's extension chooses: .json .csv .txt .html .rtf .xls;\n"
+     "          html, rtf and xls go to standard output when it is no terminal)\n"
      "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"
      "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
     {"open", tarnbeck::cli::OpenCommand,
@@ -73,7 +75,9 @@ int WithOutputChecked(const char* command, int exitCode) {
 }
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: tarnbeck-cli COMMAND [OPTIONS]\n\ncommands:\n");
+  std::fprintf(out,
+               "usage: tarnbeck-cli COMMAND [OPTIONS]    tarnbeck-cli COMMAND --help    tarnbeck-cli --version\n"
+               "An option's value follows it (--width 80) or is joined to it (--width=80).\n\ncommands:\n");
   for (const TCommand& command : kCommands) std::fprintf(out, "  %s\n", command.Usage);
 }
 
@@ -85,6 +89,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
+  if (name == "--version") {
+    std::printf("tarnbeck-cli %s\n", TARNBECK_VERSION);
+    return WithOutputChecked("--version", 0);
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
     return WithOutputChecked("help", 0);

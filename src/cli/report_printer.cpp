@@ -1,7 +1,12 @@
 #include "cli/report_printer.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/export_reports.h"
@@ -50,6 +55,24 @@ const char* FormatName(uint8_t code) {
   }
 }
 
+std::optional<TOutputFormat> FormatNamed(const std::string& name) {
+  static const std::pair<const char*, TOutputFormat> kFormats[] = {
+      {"text", TOutputFormat::Text}, {"txt", TOutputFormat::Text},  {"csv", TOutputFormat::Csv},
+      {"json", TOutputFormat::Json}, {"html", TOutputFormat::Html}, {"htm", TOutputFormat::Html},
+      {"rtf", TOutputFormat::Rtf},   {"xls", TOutputFormat::Xls}};
+  for (const auto& [text, format] : kFormats)
+    if (name == text) return format;
+  return std::nullopt;
+}
+
+// The format the -o file's extension names (.json .csv .txt .html .rtf .xls), else text.
+TOutputFormat FormatOfFile(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::optional<TOutputFormat> named = extension.empty() ? std::nullopt : FormatNamed(extension.substr(1));
+  return named && extension != ".text" ? *named : TOutputFormat::Text;
+}
+
 // The category and the caption, so that tables of the same caption ("Domains") differ.
 std::string FullCaption(const TReportAction& action, const std::string& captionLine) {
   const std::string caption(Trim(captionLine));
@@ -90,20 +113,10 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     options.Page = args.Value(option);
   } else if (option == "--format") {
     const std::string format = args.Value(option);
-    if (format == "text")
-      options.Format = TOutputFormat::Text;
-    else if (format == "csv")
-      options.Format = TOutputFormat::Csv;
-    else if (format == "json")
-      options.Format = TOutputFormat::Json;
-    else if (format == "html")
-      options.Format = TOutputFormat::Html;
-    else if (format == "rtf")
-      options.Format = TOutputFormat::Rtf;
-    else if (format == "xls")
-      options.Format = TOutputFormat::Xls;
-    else
-      throw UsageError("--format takes text, csv, json, html, rtf or xls, not \"" + format + "\"");
+    const std::optional<TOutputFormat> named = FormatNamed(format);
+    if (!named) throw UsageError("--format takes text, csv, json, html, rtf or xls, not \"" + format + "\"");
+    options.Format = *named;
+    options.FormatGiven = true;
   } else if (option == "--locale") {
     const std::string locale = args.Value(option);
     if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
@@ -123,7 +136,12 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
   return true;
 }
 
-void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now, const std::string& textHeader) {
+void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime now, const std::string& textHeader) {
+  TPrintOptions options = given;
+  if (!options.OutputFile.empty() && std::filesystem::is_directory(options.OutputFile))
+    throw TarnbeckError("-o names the folder \"" + options.OutputFile + "\": give the file to write, such as " +
+                        (std::filesystem::path(options.OutputFile) / "report.html").string());
+  if (!options.FormatGiven && !options.OutputFile.empty()) options.Format = FormatOfFile(options.OutputFile);
   const std::vector<const TReportAction*> reports = ChosenReports(options.Reports, options.Filter.has_value());
   for (const TReportAction* action : reports)
     if (action->Tag == kTagSiteNode && options.Page.empty())
@@ -143,7 +161,10 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
 
   if (options.Format == TOutputFormat::Html || options.Format == TOutputFormat::Rtf ||
       options.Format == TOutputFormat::Xls) {
-    if (options.OutputFile.empty()) throw UsageError("--format html, rtf and xls write a document: give -o FILE");
+    // A document goes to standard output only when that is no terminal (a pipe or a file).
+    if (options.OutputFile.empty() && isatty(STDOUT_FILENO))
+      throw UsageError("--format html, rtf and xls write a document: give -o FILE or redirect standard output");
+    if (options.OutputFile.empty()) options.OutputFile = "/dev/stdout";
     const TExportMode mode = options.Format == TOutputFormat::Html  ? kExportHtml
                              : options.Format == TOutputFormat::Rtf ? kExportRtf
                                                                     : kExportExcel;

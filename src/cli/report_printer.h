@@ -26,6 +26,7 @@ struct TPrintOptions {
   std::vector<const TReportAction*> Reports;  // empty: the General report
   std::string Page;                           // the Day Span report's page
   TOutputFormat Format = TOutputFormat::Text;
+  bool FormatGiven = false;  // --format; else the -o file's extension chooses
   bool SystemLocale = true;
   std::string OutputFile;       // empty: standard output
   std::optional<size_t> Width;  // --width: characters per text line (0: no limit); none: the terminal's

@@ -337,3 +337,52 @@ TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
 
 }  // namespace
 }  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+TEST(AnalyzeCommand, CommonConventions) {
+  test::TTempDir dir;
+  const std::string log = " " TARNBECK_SOURCE_DIR "/data/samples/ex-week3.log";
+  const Result version = RunCli(dir.Dir(), "--version");
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Output.rfind("tarnbeck-cli ", 0), 0u) << version.Output;
+
+  EXPECT_EQ(RunCli(dir.Dir(), "analyze --report=browser --format=csv --width=40" + log).Output,
+            RunCli(dir.Dir(), "analyze --report browser --format csv --width 40" + log).Output);
+  const Result stray = RunCli(dir.Dir(), "analyze --exclude-search-referrers=1" + log);
+  EXPECT_EQ(stray.ExitCode, 2);
+  EXPECT_NE(stray.Output.find("--exclude-search-referrers takes no value"), std::string::npos) << stray.Output;
+
+  // The -o file's extension chooses the format; --format wins over it.
+  const struct {
+    const char* File;
+    const char* Format;
+    const char* Start;
+  } files[] = {
+      {"r.json", "", "[\n{\"action\""},
+      {"r.CSV", "", "Item,Value\r\n"},
+      {"r.html", "", "<HTML>"},
+      {"r.rtf", "", "{\\rtf1"},
+      {"r.txt", "", "Files:\n"},
+      {"r.out", "", "Files:\n"},
+      {"r.json", "--format csv ", "Item,Value\r\n"},
+  };
+  for (const auto& f : files) {
+    const std::string path = dir.Dir() + "/" + f.File;
+    const Result result = RunCli(dir.Dir(), std::string("analyze ") + f.Format + "-o " + path + log);
+    EXPECT_EQ(result.ExitCode, 0) << f.File << "\n" << result.Output;
+    EXPECT_EQ(test::ReadFile(path).rfind(f.Start, 0), 0u) << f.File << "\n" << test::ReadFile(path).substr(0, 80);
+  }
+  // A document goes to standard output when that is a pipe or a file.
+  const Result html = RunCli(dir.Dir(), "analyze --format html" + log);
+  EXPECT_EQ(html.ExitCode, 0) << html.Output;
+  EXPECT_EQ(html.Output.rfind("<HTML>", 0), 0u) << html.Output.substr(0, 80);
+
+  const Result folder = RunCli(dir.Dir(), "analyze -o " + dir.Dir() + log);
+  EXPECT_EQ(folder.ExitCode, 1);
+  EXPECT_NE(folder.Output.find("-o names the folder"), std::string::npos) << folder.Output;
+}
+
+}  // namespace
+}  // namespace tarnbeck
