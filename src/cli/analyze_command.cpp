@@ -13,6 +13,8 @@
 #include "cli/interrupt_stop.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
+#include "cli/setting_flags.h"
+#include "cli/stream_logs.h"
 #include "cli/terminal_progress.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
@@ -26,21 +28,17 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   TArgs args(std::move(argList));
   TReportDefinition report;  // an unsaved report of the files given
   report.DefaultPage = "index.html";
-  int timeZone = kTimeZoneFromFiles;
+  TSettingFlags flags;
   std::optional<std::vector<std::string>> excludes;
   std::vector<std::string> logs;
   TPrintOptions print;
   while (!args.Done()) {
     const std::string arg = args.Take();
-    if (TakePrintOption(arg, args, print)) continue;
+    if (TakePrintOption(arg, args, print) || TakeSettingFlag(arg, args, flags)) continue;
     if (arg == "--domain") {
       report.Domain = args.Value(arg);
     } else if (arg == "--default-page") {
       report.DefaultPage = args.Value(arg);
-    } else if (arg == "--timezone") {
-      timeZone = args.IntValue(arg, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
-      if (!IsTimeZoneSetting(timeZone))
-        throw UsageError("--timezone takes -100 (the zone of each line), 0 (the time as written) or -12 to 12 hours");
     } else if (arg == "--period") {
       SetReportPeriod(report, ParsePeriod(args.Value(arg)));
     } else if (arg == "--exclude-ext") {
@@ -53,8 +51,24 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   }
   if (logs.empty()) throw UsageError("no log file given");
 
+  const std::string folder = ProgramFolder(context.ExecutablePath);
+  print.CreditAddress = ReadProductUrl(folder);
+  // The settings file counts as for a stored report; the flags override it for this run.
+  const TMainSettings settings = SettingsForRun(folder, flags);
+  ApplyReportSettings(settings, print);
+  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder, std::move(excludes));
+  TLogAnalyzer& analyzer = *made;
+
+  TInterruptStop interrupt;
+  TStreamLogs streams(analyzer.DataDir);
   TLogFileDataParam files;
   for (const std::string& log : logs) {
+    if (IsStreamLog(log)) {
+      TLogFileData copy;
+      if (!streams.Copy(log, interrupt.Token(), copy)) throw TCancelled();
+      files.push_back(std::move(copy));
+      continue;
+    }
     TLogFileDataParam found = BuildLogFileList({"1" + log});
     if (found.empty()) {
       const bool exists = std::filesystem::exists(log);
@@ -63,23 +77,15 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     for (TLogFileData& file : found) files.push_back(std::move(file));
   }
 
-  const std::string folder = ProgramFolder(context.ExecutablePath);
-  print.CreditAddress = ReadProductUrl(folder);
-  TMainSettings settings;
-  settings.TimeZone = timeZone;
-  const std::unique_ptr<TLogAnalyzer> made = MakeReportAnalyzer(report, {}, settings, folder, std::move(excludes));
-  TLogAnalyzer& analyzer = *made;
-
   TTerminalProgress terminal;
   TLoadObserver silent;
   TLoadObserver& observer = isatty(STDERR_FILENO) ? terminal : silent;
-  TInterruptStop interrupt;
   const long long loadMs = LoadReportLogs(analyzer, files, observer, interrupt.Token());
   // After an interrupted load the reports of the lines read so far are printed; another Ctrl-C
   // stops that too.
   interrupt.NextStage();
   print.Stop = interrupt.Token();
-  PrintReports(analyzer, print, Now(), LoadSummary(files, analyzer, loadMs));
+  PrintReports(analyzer, print, Now(), LoadSummary(streams.Shown(files), analyzer, loadMs));
   return ReportInterruptedLoad(analyzer);
 }
 

@@ -15,11 +15,11 @@ constexpr int kTelnetIdleSeconds = 30;
 }  // namespace
 
 TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access,
-                              std::stop_token stop) {
+                              std::stop_token stop, const TSettingFlags& flags) {
   TCommandReport report;
   report.Folder = ProgramFolder(context.ExecutablePath);
   report.Program = std::make_unique<TProgramStore>(report.Folder, access);
-  report.Settings = ReadSettings(report.Folder);
+  report.Settings = SettingsForRun(report.Folder, flags);
   TTerminalProgress terminal;
   TLoadObserver silent;
   TLoadObserver& observer = isatty(STDERR_FILENO) ? static_cast<TLoadObserver&>(terminal) : silent;

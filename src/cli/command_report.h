@@ -8,6 +8,7 @@
 #include "app/open_report.h"
 #include "app/program_store.h"
 #include "cli/commands.h"
+#include "cli/setting_flags.h"
 #include "store/settings.h"
 
 namespace tarnbeck::cli {
@@ -21,7 +22,8 @@ struct TCommandReport {
 
 // access: whether the command writes the report back. stop: Ctrl-C of the command (see
 // TInterruptStop), ending the load with the lines read so far.
+// flags: the settings given on the command line for the run.
 TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access,
-                              std::stop_token stop = {});
+                              std::stop_token stop = {}, const TSettingFlags& flags = {});
 
 }  // namespace tarnbeck::cli

@@ -27,12 +27,17 @@ const TCommand kCommands[] = {
     {"analyze", tarnbeck::cli::AnalyzeCommand,
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
-     "          [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
-     "          [--locale C|system] [-o FILE] LOG..."},
+     "          [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
+     "          [--locale C|system] [--width N] [-o FILE] [--last-days N]\n"
+     "          (without --format the -o file's extension chooses: .json .csv .txt .html .rtf .xls;\n"
+     "          html, rtf, xls and dashboard go to standard output when it is no terminal)\n"
+     "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"
+     "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME|all ...] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard] [--locale "
-     "C|system]\n"
-     "          [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]"},
+     "open NAME [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
+     "          [--locale C|system] [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]\n"
+     "          [--timezone N] [--last-days N] [--include-search-referrers|--exclude-search-referrers]\n"
+     "          analyze and open use the settings of the options command; these flags override them for the run"},
     {"reports", tarnbeck::cli::ReportsCommand,
      "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME\n"
@@ -70,7 +75,9 @@ int WithOutputChecked(const char* command, int exitCode) {
 }
 
 void PrintUsage(std::FILE* out) {
-  std::fprintf(out, "usage: tarnbeck-cli COMMAND [OPTIONS]\n\ncommands:\n");
+  std::fprintf(out,
+               "usage: tarnbeck-cli COMMAND [OPTIONS]    tarnbeck-cli COMMAND --help    tarnbeck-cli --version\n"
+               "An option's value follows it (--width 80) or is joined to it (--width=80).\n\ncommands:\n");
   for (const TCommand& command : kCommands) std::fprintf(out, "  %s\n", command.Usage);
 }
 
@@ -82,12 +89,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string name = argv[1];
+  if (name == "--version") {
+    std::printf("tarnbeck-cli %s\n", TARNBECK_VERSION);
+    return WithOutputChecked("--version", 0);
+  }
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
     return WithOutputChecked("help", 0);
   }
   for (const TCommand& command : kCommands) {
     if (name != command.Name) continue;
+    if (argc > 2 && (std::strcmp(argv[2], "--help") == 0 || std::strcmp(argv[2], "-h") == 0)) {
+      std::printf("usage: tarnbeck-cli %s\n", command.Usage);
+      return WithOutputChecked(command.Name, 0);
+    }
     try {
       const int exitCode = command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
       return WithOutputChecked(command.Name, exitCode);
@@ -95,8 +110,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "tarnbeck-cli %s: interrupted\n", command.Name);
       return tarnbeck::cli::kExitInterrupted;
     } catch (const tarnbeck::cli::UsageError& error) {
-      std::fprintf(stderr, "tarnbeck-cli %s: %s\nusage: tarnbeck-cli %s\n", command.Name,
-                   tarnbeck::VisibleText(error.what()).c_str(), command.Usage);
+      std::fprintf(stderr, "tarnbeck-cli %s: %s\nsee tarnbeck-cli %s --help\n", command.Name,
+                   tarnbeck::VisibleText(error.what()).c_str(), command.Name);
       return 2;
     } catch (const tarnbeck::TarnbeckError& error) {
       std::fprintf(stderr, "tarnbeck-cli %s: %s\n", command.Name, tarnbeck::VisibleText(error.what()).c_str());

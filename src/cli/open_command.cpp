@@ -9,6 +9,7 @@
 #include "cli/interrupt_stop.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
+#include "cli/setting_flags.h"
 #include "store/settings.h"
 
 namespace tarnbeck::cli {
@@ -18,9 +19,10 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   TPrintOptions print;
   std::string name;
   bool tracking = false;
+  TSettingFlags flags;
   while (!args.Done()) {
     const std::string arg = args.Take();
-    if (TakePrintOption(arg, args, print)) continue;
+    if (TakePrintOption(arg, args, print) || TakeSettingFlag(arg, args, flags)) continue;
     if (arg == "--tracking") {
       tracking = true;
       continue;
@@ -32,7 +34,7 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   if (name.empty()) throw UsageError("open needs a report name");
 
   TInterruptStop interrupt;
-  TCommandReport command = OpenForCommand(context, name, TStoreAccess::ReadOnly, interrupt.Token());
+  TCommandReport command = OpenForCommand(context, name, TStoreAccess::ReadOnly, interrupt.Token(), flags);
   TOpenedReport& opened = command.Opened;
   const TMainSettings& settings = command.Settings;
   if (!opened.Loaded) {
@@ -43,9 +45,8 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   TTrackingSwitch trackingSwitch(*opened.Analyzer);
   const std::vector<std::string> sites = TickedTrackSites(opened.Report.Track);
   if (tracking && !sites.empty()) trackingSwitch.Activate(sites);
-  print.LastDaysToShow = settings.LastDaysToShow;
+  ApplyReportSettings(settings, print);
   print.CreditAddress = ReadProductUrl(command.Folder);
-  print.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
   // After an interrupted load the reports of the lines read so far are printed; another Ctrl-C
   // stops that too.
   interrupt.NextStage();

@@ -6,9 +6,26 @@
 
 namespace tarnbeck::cli {
 
+std::string TArgs::Take() {
+  if (attached_) throw UsageError(attachedTo_ + " takes no value");
+  std::string arg = args_[next_++];
+  const size_t equals = arg.find('=');
+  if (arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+    attached_ = arg.substr(equals + 1);
+    arg.resize(equals);
+    attachedTo_ = arg;
+  }
+  return arg;
+}
+
 std::string TArgs::Value(const std::string& option) {
-  if (Done()) throw UsageError(option + " needs a value");
-  return Take();
+  if (attached_) {
+    std::string value = std::move(*attached_);
+    attached_.reset();
+    return value;
+  }
+  if (next_ >= args_.size()) throw UsageError(option + " needs a value");
+  return args_[next_++];
 }
 
 int TArgs::IntValue(const std::string& option, int min, int max) {

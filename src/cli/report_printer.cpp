@@ -1,7 +1,12 @@
 #include "cli/report_printer.h"
 
+#include <unistd.h>
+
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "app/export_reports.h"
@@ -14,6 +19,8 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/report_choice.h"
+#include "cli/terminal_width.h"
 #include "core/analyze_log.h"
 #include "core/diverse.h"
 #include "grid/chart_model.h"
@@ -23,22 +30,18 @@
 namespace tarnbeck::cli {
 namespace {
 
-std::vector<const TReportAction*> ChosenReports(const std::vector<std::string>& names, bool filtered) {
-  std::vector<const TReportAction*> chosen;
-  if (names.empty()) chosen.push_back(FindReportAction("actGeneral"));
-  for (const std::string& name : names) {
-    if (name == "all") {
-      for (const TReportAction* action : ExportList())
-        if (action->Available()) chosen.push_back(action);
-      continue;
-    }
-    const TReportAction* action = FindReportAction(name);
-    if (action == nullptr) throw UsageError("unknown report \"" + name + "\" (tarnbeck-cli catalog lists them)");
-    if (name == "actFilterLogData" && !filtered) throw UsageError("the filtered log list is asked for with --filter");
-    if (!action->Available()) throw TarnbeckError("The report \"" + name + "\" is not available yet.");
-    chosen.push_back(action);
+constexpr int kWidestTextLine = 100000;
+
+// The reports to run, checked: the General report when none was named.
+std::vector<const TReportAction*> ChosenReports(const std::vector<const TReportAction*>& named, bool filtered) {
+  if (named.empty()) return {FindReportAction("actGeneral")};
+  for (const TReportAction* action : named) {
+    if (std::string_view(action->Name) == "actFilterLogData" && !filtered)
+      throw UsageError("the filtered log list is asked for with --filter");
+    if (!action->Available())
+      throw TarnbeckError("The report \"" + CategoryCaption(*action) + "\" is not available yet.");
   }
-  return chosen;
+  return named;
 }
 
 const char* FormatName(uint8_t code) {
@@ -68,11 +71,37 @@ std::optional<TExportMode> DocumentMode(TOutputFormat format) {
   }
 }
 
+// The format a --format value or an -o file's extension names.
+std::optional<TOutputFormat> FormatNamed(const std::string& name) {
+  static const std::pair<const char*, TOutputFormat> kFormats[] = {
+      {"text", TOutputFormat::Text}, {"txt", TOutputFormat::Text},  {"csv", TOutputFormat::Csv},
+      {"json", TOutputFormat::Json}, {"html", TOutputFormat::Html}, {"htm", TOutputFormat::Html},
+      {"rtf", TOutputFormat::Rtf},   {"xls", TOutputFormat::Xls},   {"dashboard", TOutputFormat::Dashboard}};
+  for (const auto& [text, format] : kFormats)
+    if (name == text) return format;
+  return std::nullopt;
+}
+
+// The format the -o file's extension names (.json .csv .txt .html .rtf .xls), else text.
+TOutputFormat FormatOfFile(const std::string& path) {
+  std::string extension = std::filesystem::path(path).extension().string();
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  const std::optional<TOutputFormat> named = extension.empty() ? std::nullopt : FormatNamed(extension.substr(1));
+  return named && extension != ".text" ? *named : TOutputFormat::Text;
+}
+
+// The category and the caption, so that tables of the same caption ("Domains") differ.
+std::string FullCaption(const TReportAction& action, const std::string& captionLine) {
+  const std::string caption(Trim(captionLine));
+  const std::string category = action.Category.Name;
+  return category.empty() ? caption : category + " - " + caption;
+}
+
 std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
 
-// The file list and the load's figures, printed before the reports in text form.
 }  // namespace
 
+// The file list and the load's figures, printed before the reports in text form.
 std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
   std::string text = "Files:\n";
   for (const TLogFileData& file : files)
@@ -84,30 +113,27 @@ std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& anal
   return text;
 }
 
+void ApplyReportSettings(const TMainSettings& settings, TPrintOptions& options) {
+  options.LastDaysToShow = settings.LastDaysToShow;
+  options.ExcludeSearchFromReferrers = settings.ExcludeSearshFromRef;
+}
+
 bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& options) {
   if (option == "--report") {
-    options.Reports.push_back(args.Value(option));
-    ChosenReports({options.Reports.back()}, false);  // refuses unknown names before anything is loaded
+    // Unknown names are refused before anything is loaded.
+    for (const TReportAction* action : ResolveReportNames(args.Value(option))) {
+      if (!action->Available())
+        throw TarnbeckError("The report \"" + CategoryCaption(*action) + "\" is not available yet.");
+      options.Reports.push_back(action);
+    }
   } else if (option == "--page") {
     options.Page = args.Value(option);
   } else if (option == "--format") {
     const std::string format = args.Value(option);
-    if (format == "text")
-      options.Format = TOutputFormat::Text;
-    else if (format == "csv")
-      options.Format = TOutputFormat::Csv;
-    else if (format == "json")
-      options.Format = TOutputFormat::Json;
-    else if (format == "html")
-      options.Format = TOutputFormat::Html;
-    else if (format == "rtf")
-      options.Format = TOutputFormat::Rtf;
-    else if (format == "xls")
-      options.Format = TOutputFormat::Xls;
-    else if (format == "dashboard")
-      options.Format = TOutputFormat::Dashboard;
-    else
-      throw UsageError("--format takes text, csv, json, html, rtf, xls or dashboard, not \"" + format + "\"");
+    const std::optional<TOutputFormat> named = FormatNamed(format);
+    if (!named) throw UsageError("--format takes text, csv, json, html, rtf, xls or dashboard, not \"" + format + "\"");
+    options.Format = *named;
+    options.FormatGiven = true;
   } else if (option == "--locale") {
     const std::string locale = args.Value(option);
     if (locale != "C" && locale != "system") throw UsageError("--locale takes C or system, not \"" + locale + "\"");
@@ -116,7 +142,9 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     TArgs criteria(SplitArguments(args.Value(option)));
     options.Filter.emplace();
     ApplyFilterOptions(criteria, *options.Filter);
-    options.Reports.push_back("actFilterLogData");
+    options.Reports.push_back(FindReportAction("actFilterLogData"));
+  } else if (option == "--width") {
+    options.Width = static_cast<size_t>(args.IntValue(option, 0, kWidestTextLine));
   } else if (option == "-o" || option == "--output") {
     options.OutputFile = args.Value(option);
   } else {
@@ -125,7 +153,12 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
   return true;
 }
 
-void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTime now, const std::string& textHeader) {
+void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime now, const std::string& textHeader) {
+  TPrintOptions options = given;
+  if (!options.OutputFile.empty() && std::filesystem::is_directory(options.OutputFile))
+    throw TarnbeckError("-o names the folder \"" + options.OutputFile + "\": give the file to write, such as " +
+                        (std::filesystem::path(options.OutputFile) / "report.html").string());
+  if (!options.FormatGiven && !options.OutputFile.empty()) options.Format = FormatOfFile(options.OutputFile);
   const std::vector<const TReportAction*> reports = ChosenReports(options.Reports, options.Filter.has_value());
   for (const TReportAction* action : reports)
     if (action->Tag == kTagSiteNode && options.Page.empty())
@@ -144,13 +177,17 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
                                options.Stop};
 
   if (const std::optional<TExportMode> mode = DocumentMode(options.Format)) {
-    if (options.OutputFile.empty())
-      throw UsageError("--format html, rtf, xls and dashboard write a document: give -o FILE");
+    // A document goes to standard output only when that is no terminal (a pipe or a file).
+    if (options.OutputFile.empty() && isatty(STDOUT_FILENO))
+      throw UsageError(
+          "--format html, rtf, xls and dashboard write a document: give -o FILE or redirect standard output");
+    if (options.OutputFile.empty()) options.OutputFile = "/dev/stdout";
     TReportDocument document(options.CreditAddress);
     ExportReports(frame, analyzer, context, document, reports, *mode, options.OutputFile);
     return;
   }
 
+  const size_t width = options.Width ? *options.Width : TerminalWidth();
   std::ostringstream out;
   if (options.Format == TOutputFormat::Text) out << textHeader;
   if (options.Format == TOutputFormat::Json) out << "[";
@@ -160,7 +197,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
     switch (options.Format) {
       case TOutputFormat::Text:
         out << '\n';
-        WriteTextTable(out, grid, frame.CaptionLine);
+        WriteTextTable(out, grid, FullCaption(action, frame.CaptionLine), width);
         break;
       case TOutputFormat::Csv:
         if (i > 0) out << "\r\n";
@@ -190,10 +227,13 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& options, TDateTim
 
 int CatalogCommand(std::vector<std::string> argList) {
   if (!argList.empty()) throw UsageError("catalog takes no arguments");
-  std::printf("%-28s %-15s %-27s %4s  %s\n", "Action", "Category", "Caption", "Code", "Available");
+  std::printf(
+      "--report takes the action, the caption or Category/Caption, in any case; several with commas; or all.\n");
+  std::printf("%-28s %-15s %-27s %4s  %-9s  %s\n", "Action", "Category", "Caption", "Code", "Available",
+              "Category/Caption");
   for (const TReportAction& action : ReportCatalog())
-    std::printf("%-28s %-15s %-27s %4d  %s\n", action.Name, action.Category.Name, action.Caption, action.ReportCode,
-                action.Available() ? "yes" : "no");
+    std::printf("%-28s %-15s %-27s %4d  %-9s  %s\n", action.Name, action.Category.Name, action.Caption,
+                action.ReportCode, action.Available() ? "yes" : "no", CategoryCaption(action).c_str());
   return 0;
 }
 

@@ -138,6 +138,34 @@ void FindFilterAt(TDM1& store, const std::string& position) {
   store.FindFilter(store.CurrentReportId(), rows[index - 1].FilterID);
 }
 
+// Each setting with its value, its default, the values it takes and what it does.
+void PrintOptions(const TOptionSettings& options) {
+  const TOptionSettings defaults;
+  const struct {
+    const char* Key;
+    int Value;
+    int Default;
+    std::string Range;
+    const char* Meaning;
+  } rows[] = {
+      {"StopBuildTree", options.StopBuildTree, defaults.StopBuildTree,
+       std::to_string(kStopBuildTreeRange.Min) + "-" + std::to_string(kStopBuildTreeRange.Max),
+       "lines after which building the site tree stops"},
+      {"LastDaysToShow", options.LastDaysToShow, defaults.LastDaysToShow,
+       std::to_string(kLastDaysToShowRange.Min) + "-" + std::to_string(kLastDaysToShowRange.Max),
+       "days the Day Span report goes back (analyze, open: --last-days)"},
+      {"ExcludeSearshFromRef", options.ExcludeSearshFromRef ? 1 : 0, defaults.ExcludeSearshFromRef ? 1 : 0, "0 or 1",
+       "1: search engines are left out of the referrer reports (--include-search-referrers)"},
+      {"NotIncludeSingleTracking", options.NotIncludeSingleTracking ? 1 : 0, defaults.NotIncludeSingleTracking ? 1 : 0,
+       "0 or 1", "1: tracking leaves out visits of a single hit"},
+      {"TimeZone", TimeZoneSetting(options), TimeZoneSetting(defaults), "-100, 0, -12-12",
+       "-100: each line's zone; 0: times as written; else hours of offset (--timezone)"},
+  };
+  std::printf("%-25s %7s %8s  %-16s %s\n", "Key", "Value", "Default", "Range", "Meaning");
+  for (const auto& row : rows)
+    std::printf("%-25s %7d %8d  %-16s %s\n", row.Key, row.Value, row.Default, row.Range.c_str(), row.Meaning);
+}
+
 }  // namespace
 
 int ReportsCommand(const TCommandContext& context, std::vector<std::string> argList) {
@@ -223,10 +251,7 @@ int OptionsCommand(const TCommandContext& context, std::vector<std::string> argL
   const std::string folder = ProgramFolder(context.ExecutablePath);
   TOptionSettings options = ReadOptionSettings(folder);
   if (argList.empty()) {
-    std::printf(
-        "StopBuildTree %d\nLastDaysToShow %d\nExcludeSearshFromRef %d\nNotIncludeSingleTracking %d\nTimeZone %d\n",
-        options.StopBuildTree, options.LastDaysToShow, options.ExcludeSearshFromRef ? 1 : 0,
-        options.NotIncludeSingleTracking ? 1 : 0, TimeZoneSetting(options));
+    PrintOptions(options);
     return 0;
   }
   if (argList.size() != 2) throw UsageError("options takes nothing, or a KEY and a VALUE");

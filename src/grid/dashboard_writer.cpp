@@ -26,32 +26,6 @@ std::string_view Title(std::string_view captionLine) {
   return captionLine;
 }
 
-// A marked-up cell drawn as HTML: bold, italic, underline and colour as elements, new lines as
-// <br>, placed texts after a blank. The texts are escaped; a colour is written from its numbers.
-void AppendMarkup(std::string& html, std::string_view text, char decimalSeparator) {
-  for (const TVrMarkupPiece& piece : ParseMarkup(text, decimalSeparator)) {
-    if (piece.Kind == TVrMarkupPiece::kNewLine) {
-      html += "<br>";
-      continue;
-    }
-    if (piece.Kind == TVrMarkupPiece::kPlacedText) html += ' ';
-    if (piece.Color) {
-      char color[48];
-      std::snprintf(color, sizeof color, "<span style=\"color:#%02x%02x%02x\">", piece.Color->R, piece.Color->G,
-                    piece.Color->B);
-      html += color;
-    }
-    if (piece.Bold) html += "<b>";
-    if (piece.Italic) html += "<i>";
-    if (piece.Underline) html += "<u>";
-    Append(html, piece.Text);
-    if (piece.Underline) html += "</u>";
-    if (piece.Italic) html += "</i>";
-    if (piece.Bold) html += "</b>";
-    if (piece.Color) html += "</span>";
-  }
-}
-
 bool RightAligned(const TVrColumn& column) { return column.Kind != kVrText && column.Kind != kVrMarkup; }
 
 void AppendHead(std::string& html, const TVrColumns& columns) {
@@ -76,10 +50,7 @@ void AppendRow(std::string& html, const TVrColumns& columns, const TVrRow& row) 
   html += ">";
   for (int c = 0; c < columns.Count(); ++c) {
     html += RightAligned(columns.Items(c)) ? "<td class=\"n\">" : "<td>";
-    if (c < row.CellCount() && row.Cell(c).Kind == kVrMarkup)
-      AppendMarkup(html, row.Cell(c).Text.View(), row.Tree().GetLocale().DecimalSeparator);
-    else
-      AppendHtmlCell(html, row, c);
+    AppendHtmlCell(html, row, c, THtmlDialect::Html5);
     html += "</td>";
   }
   html += "</tr>\n";

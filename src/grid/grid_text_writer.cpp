@@ -6,8 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "base/locale.h"
 #include "base/utf8.h"
 #include "base/visible_text.h"
+#include "grid/text_fit.h"
+#include "grid/vr_markup.h"
 
 namespace tarnbeck {
 namespace {
@@ -21,11 +24,22 @@ void ForEachRow(const TVrTree& grid, const std::function<void(const TVrRow&)>& v
   for (int i = 0; i < grid.Rows().Count(); ++i) walk(grid.Rows().Items(i));
 }
 
-// Characters on screen: UTF-8 continuation bytes take no room of their own.
-size_t DisplayWidth(const std::string& text) {
-  size_t width = 0;
-  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return width;
+constexpr std::string_view kColumnGap = "  ";
+// A text column cut to fit the width keeps at least this many characters.
+constexpr size_t kNarrowestCutColumn = 12;
+
+// A cell's text for a reader: a marked-up text without its escapes.
+std::string ReaderText(const TVrRow& row, int c) {
+  if (c >= row.CellCount()) return {};
+  if (row.GetKind(c) == kVrMarkup) return MarkupPlainText(row.GetText(c), row.Tree().GetLocale().DecimalSeparator);
+  return row.GetText(c);
+}
+
+// A cell of the text table: whole numbers grouped by thousands as the other numbers are.
+std::string TextTableCell(const TVrRow& row, int c) {
+  if (row.GetKind(c) == kVrInteger)
+    return NumberText(row.Tree().GetLocale(), static_cast<double>(row.GetInteger(c)), 0);
+  return ReaderText(row, c);
 }
 
 std::string CsvQuoted(const std::string& text) {
@@ -113,7 +127,7 @@ std::string JsonString(const std::string& bytes) {
   return out + "\"";
 }
 
-void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& captionLine) {
+void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& captionLine, size_t maxWidth) {
   const int columns = grid.Columns().Count();
   std::vector<std::vector<std::string>> lines;
   std::vector<std::string> header;
@@ -122,7 +136,7 @@ void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& c
   ForEachRow(grid, [&](const TVrRow& row) {
     std::vector<std::string> cells;
     for (int c = 0; c < columns; ++c) {
-      std::string text = c < row.CellCount() ? VisibleText(row.GetText(c)) : "";
+      std::string text = c < row.CellCount() ? VisibleText(TextTableCell(row, c)) : "";
       if (c == 0) text = std::string(row.Heading != 0 ? "* " : "  ") + std::string(2 * row.Level(), ' ') + text;
       cells.push_back(std::move(text));
     }
@@ -130,25 +144,44 @@ void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& c
   });
   lines[0][0] = "  " + lines[0][0];
 
+  // Text columns are cut first; then the captions of number columns, down to their widest number.
   std::vector<size_t> widths(static_cast<size_t>(columns), 0);
-  for (const auto& cells : lines)
-    for (size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(cells[c]));
+  std::vector<size_t> numberWidths(static_cast<size_t>(columns), 0);
+  std::vector<bool> isNumber(static_cast<size_t>(columns), false);
+  for (size_t line = 0; line < lines.size(); ++line) {
+    for (size_t c = 0; c < lines[line].size(); ++c) {
+      widths[c] = std::max(widths[c], DisplayWidth(lines[line][c]));
+      if (line > 0) numberWidths[c] = std::max(numberWidths[c], DisplayWidth(lines[line][c]));
+    }
+  }
+  std::vector<size_t> textFirst = widths;
+  for (size_t c = 0; c < widths.size(); ++c) {
+    isNumber[c] = grid.Columns().Items(static_cast<int>(c)).Alignment == kVrAlignRight;
+    if (!isNumber[c]) textFirst[c] = std::min(widths[c], kNarrowestCutColumn);
+  }
+  FitColumnWidths(widths, textFirst, kColumnGap.size(), maxWidth);
+  for (size_t c = 0; c < widths.size(); ++c)
+    if (isNumber[c]) textFirst[c] = std::min(widths[c], numberWidths[c]);
+  FitColumnWidths(widths, textFirst, kColumnGap.size(), maxWidth);
+
   out << VisibleText(captionLine) << '\n';
   for (size_t line = 0; line < lines.size(); ++line) {
     std::string text;
     for (size_t c = 0; c < lines[line].size(); ++c) {
-      const std::string& cell = lines[line][c];
+      const std::string& whole = lines[line][c];
+      const std::string cell =
+          FitText(whole, widths[c], whole.find('/') != std::string::npos ? TCutAt::Middle : TCutAt::End);
       const std::string pad(widths[c] - DisplayWidth(cell), ' ');
-      const bool right = line > 0 && grid.Columns().Items(static_cast<int>(c)).Alignment == kVrAlignRight;
-      if (c > 0) text += "  ";
+      const bool right = line > 0 && isNumber[c];
+      if (c > 0) text += kColumnGap;
       text += right ? pad + cell : cell + pad;
     }
     while (!text.empty() && text.back() == ' ') text.pop_back();
     out << text << '\n';
     if (line == 0) {
       size_t total = 0;
-      for (const size_t width : widths) total += width + 2;
-      out << std::string(total > 2 ? total - 2 : 0, '-') << '\n';
+      for (const size_t width : widths) total += width + kColumnGap.size();
+      out << std::string(total > kColumnGap.size() ? total - kColumnGap.size() : 0, '-') << '\n';
     }
   }
 }
@@ -160,7 +193,7 @@ void WriteCsv(std::ostream& out, const TVrTree& grid) {
   ForEachRow(grid, [&](const TVrRow& row) {
     for (int c = 0; c < columns; ++c) {
       const bool isText = c < row.CellCount() && (row.GetKind(c) == kVrText || row.GetKind(c) == kVrMarkup);
-      out << (c > 0 ? "," : "") << CsvField(c < row.CellCount() ? row.GetText(c) : "", isText);
+      out << (c > 0 ? "," : "") << CsvField(ReaderText(row, c), isText);
     }
     out << "\r\n";
   });
@@ -182,7 +215,7 @@ void WriteJson(std::ostream& out, const TVrTree& grid, const TReportInfo& info) 
     first = false;
     for (int c = 0; c < row.CellCount(); ++c)
       out << (c > 0 ? ", " : "") << "{\"kind\": " << int(row.GetKind(c)) << ", \"value\": " << JsonValue(row, c)
-          << ", \"text\": " << JsonString(row.GetText(c)) << "}";
+          << ", \"text\": " << JsonString(ReaderText(row, c)) << "}";
     out << "]}";
   });
   out << "]}";

@@ -1,5 +1,6 @@
 // Plain-text forms of a report grid for scripts: an aligned table, CSV (RFC 4180) and JSON.
-// Rows come in pre-order (sub-rows after their parent, whatever their expansion).
+// Rows come in pre-order (sub-rows after their parent, whatever their expansion). Marked-up cells
+// are written as their plain text (JSON keeps the marked-up form in "value").
 #pragma once
 
 #include <ostream>
@@ -16,8 +17,10 @@ struct TReportInfo {
 };
 
 // The caption line, the column captions and the rows; heading rows start with "* ". Control bytes
-// of the texts are shown in visible form (visible_text.h).
-void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& captionLine);
+// of the texts are shown in visible form (visible_text.h); whole numbers are grouped by thousands.
+// maxWidth (0: no limit): the left-aligned text columns are cut with "…" until a line fits, the
+// right-aligned numbers never are.
+void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& captionLine, size_t maxWidth = 0);
 // Control bytes in visible form but line breaks, which stay inside quotes; a text cell or caption
 // of two or more characters that starts with "=", "+", "-", "@", tab or CR gets a leading
 // apostrophe, so that a spreadsheet never runs it as a formula.

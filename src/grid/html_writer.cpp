@@ -1,7 +1,11 @@
 #include "grid/html_writer.h"
 
+#include <cstdio>
+#include <vector>
+
 #include "base/visible_text.h"
 #include "base/web_address.h"
+#include "grid/vr_markup.h"
 
 namespace tarnbeck {
 namespace {
@@ -76,10 +80,44 @@ void AppendHtmlCellText(std::string& html, std::string_view text) {
   }
 }
 
-void AppendHtmlCell(std::string& html, const TVrRow& row, int c) {
+void AppendHtmlMarkup(std::string& html, std::string_view text, char decimalSeparator, THtmlDialect dialect) {
+  const bool legacy = dialect == THtmlDialect::Legacy;
+  // A style's opening or closing tag, "<B>" or "</b>".
+  const auto tag = [legacy](char letter, bool closing) {
+    return std::string(closing ? "</" : "<") + (legacy ? letter : static_cast<char>(letter - 'A' + 'a')) + ">";
+  };
+  const std::vector<TVrMarkupPiece> pieces = ParseMarkup(text, decimalSeparator);
+  if (pieces.empty() && legacy) html += "&nbsp;";
+  for (const TVrMarkupPiece& piece : pieces) {
+    if (piece.Kind == TVrMarkupPiece::kNewLine) {
+      html += legacy ? "<BR>" : "<br>";
+      continue;
+    }
+    if (piece.Kind == TVrMarkupPiece::kPlacedText) html += ' ';
+    if (piece.Color) {
+      char color[48];
+      std::snprintf(color, sizeof color,
+                    legacy ? "<FONT COLOR=\"#%02X%02X%02X\">" : "<span style=\"color:#%02x%02x%02x\">", piece.Color->R,
+                    piece.Color->G, piece.Color->B);
+      html += color;
+    }
+    if (piece.Bold) html += tag('B', false);
+    if (piece.Italic) html += tag('I', false);
+    if (piece.Underline) html += tag('U', false);
+    AppendHtmlEscaped(html, piece.Text);
+    if (piece.Underline) html += tag('U', true);
+    if (piece.Italic) html += tag('I', true);
+    if (piece.Bold) html += tag('B', true);
+    if (piece.Color) html += legacy ? "</FONT>" : "</span>";
+  }
+}
+
+void AppendHtmlCell(std::string& html, const TVrRow& row, int c, THtmlDialect dialect) {
   if (c >= row.CellCount()) {
     AppendHtmlCellText(html, {});
-  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrText || cell.Kind == kVrMarkup) {
+  } else if (const TVrCell& cell = row.Cell(c); cell.Kind == kVrMarkup) {
+    AppendHtmlMarkup(html, cell.Text.View(), row.Tree().GetLocale().DecimalSeparator, dialect);
+  } else if (cell.Kind == kVrText) {
     AppendHtmlCellText(html, cell.Text.View());
   } else {
     AppendHtmlCellText(html, CellText(cell, row.Tree().GetLocale()));
@@ -90,7 +128,8 @@ namespace {
 
 // A cell's line is its start, its content, then its end.
 void CellStart(std::string& html, const TVrColumn& column, bool bold) {
-  html += column.Kind == kVrText ? R"(<TD  ALIGN ="LEFT" >)" : R"(<TD  ALIGN ="RIGHT" >)";
+  const bool text = column.Kind == kVrText || column.Kind == kVrMarkup;
+  html += text ? R"(<TD  ALIGN ="LEFT" >)" : R"(<TD  ALIGN ="RIGHT" >)";
   html += kFontOpen;
   if (bold) html += "<B>";
 }
@@ -100,10 +139,11 @@ void CellEnd(std::string& html, bool bold) {
   Line(html, "</FONT></TD>");
 }
 
-// The row's cell in column c: text cells are read in place, others in their text form.
+// The row's cell in column c: text cells are read in place, marked-up ones drawn, others in their
+// text form.
 void RowCellLine(std::string& html, const TVrColumn& column, const TVrRow& row, int c, bool bold) {
   CellStart(html, column, bold);
-  AppendHtmlCell(html, row, c);
+  AppendHtmlCell(html, row, c, THtmlDialect::Legacy);
   CellEnd(html, bold);
 }
 

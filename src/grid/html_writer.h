@@ -18,11 +18,19 @@ namespace tarnbeck {
 // C2 85): a NUL cuts the document short for many readers, and no control character is valid HTML.
 std::string HtmlEscape(std::string_view text);
 void AppendHtmlEscaped(std::string& out, std::string_view text);
-// A cell as every HTML table shows it, escaped: blanks and control characters trimmed at both ends,
-// "&nbsp;" for nothing. Text and marked-up cells as they hold it, others in their text form; a
-// column past the row's cells counts as empty.
+// The tags a document is written with: the exported file's upper-case HTML 3 (<B>, <FONT COLOR>) or
+// HTML5 (<b>, <span style>).
+enum class THtmlDialect { Legacy, Html5 };
+
+// A cell's text as every HTML table shows it, escaped: blanks and control characters trimmed at both
+// ends, "&nbsp;" for nothing.
 void AppendHtmlCellText(std::string& html, std::string_view text);
-void AppendHtmlCell(std::string& html, const TVrRow& row, int c);
+// A marked-up text with its colours and styles as tags and new lines as line breaks, the texts
+// escaped; an empty one is "&nbsp;" in the legacy dialect.
+void AppendHtmlMarkup(std::string& html, std::string_view text, char decimalSeparator, THtmlDialect dialect);
+// The row's cell in column c: text cells as they hold it, marked-up ones drawn, others in their text
+// form; a column past the row's cells counts as empty.
+void AppendHtmlCell(std::string& html, const TVrRow& row, int c, THtmlDialect dialect);
 
 // Appends one report's table: the caption line over all columns, the column
 // titles, then one row per top-level row (sub-rows are left out). Hidden

@@ -127,4 +127,13 @@ std::vector<TVrMarkupPiece> ParseMarkup(std::string_view text, char decimalSepar
   return pieces;
 }
 
+std::string MarkupPlainText(std::string_view text, char decimalSeparator) {
+  std::string plain;
+  for (const TVrMarkupPiece& piece : ParseMarkup(text, decimalSeparator)) {
+    if (piece.Kind != TVrMarkupPiece::kText && !plain.empty() && plain.back() != ' ') plain += ' ';
+    plain += piece.Text;
+  }
+  return plain;
+}
+
 }  // namespace tarnbeck

@@ -37,4 +37,8 @@ struct TVrMarkupPiece {
 // decimalSeparator: the locale's, which may appear in (and then invalidate) a \T column number.
 std::vector<TVrMarkupPiece> ParseMarkup(std::string_view text, char decimalSeparator);
 
+// The text without its escapes, for a reader of plain text: a new line or a placed text is set off
+// by a blank.
+std::string MarkupPlainText(std::string_view text, char decimalSeparator);
+
 }  // namespace tarnbeck

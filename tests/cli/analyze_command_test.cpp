@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,7 +29,7 @@ TEST(AnalyzeCommand, PrintsTheFileListAndTheGeneralReport) {
   const Result result = RunCli(dir.Dir(), "analyze --locale C --exclude-ext png " + log);
   ASSERT_EQ(result.ExitCode, 0) << result.Output;
   EXPECT_NE(result.Output.find("  " + log + "  NCSA  "), std::string::npos) << result.Output;
-  for (const char* line : {"Loaded 3 requests in 2 visits", "\n  General\n", "\n* Access\n",
+  for (const char* line : {"Loaded 3 requests in 2 visits", "\nGeneral\n", "\n* Access\n",
                            "   Hits                     3\n", "   Total Visiting Users     2\n",
                            "   First Hit                2000-10-10 10:00:00\n", "   Log spans a period of    1 day\n",
                            "   Total Data Transferred   300 bytes\n", "   Hits Cached by Client    1 (33.33%)\n",
@@ -44,13 +46,16 @@ TEST(AnalyzeCommand, CatalogListsEveryAction) {
   test::TTempDir dir;
   const Result result = RunCli(dir.Dir(), "catalog");
   ASSERT_EQ(result.ExitCode, 0);
-  EXPECT_NE(result.Output.find("actGeneral                                   General                        1  yes"),
-            std::string::npos)
+  EXPECT_NE(
+      result.Output.find("actGeneral                                   General                        1  yes        "
+                         "General\n"),
+      std::string::npos)
       << result.Output;
+  EXPECT_NE(result.Output.find("  Referring/Domains\n"), std::string::npos) << result.Output;
   EXPECT_NE(result.Output.find("actSpiders"), std::string::npos);
   size_t lines = 0;
   for (const char c : result.Output) lines += c == '\n';
-  EXPECT_EQ(lines, 33u);
+  EXPECT_EQ(lines, 34u);
 }
 
 TEST(AnalyzeCommand, ErrorsAndExitCodes) {
@@ -68,6 +73,7 @@ TEST(AnalyzeCommand, ErrorsAndExitCodes) {
       {"frobnicate", 2, "unknown command"},
       {"analyze /nonexistent/access.log", 1, "no log file matches \"/nonexistent/access.log\""},
       {"analyze --report actNothing x.log", 2, "unknown report \"actNothing\""},
+      {"analyze --period weeks:2 x.log", 2, "\nsee tarnbeck-cli analyze --help\n"},
       {"analyze --format xml x.log", 2, "--format takes"},
       {"analyze --locale de x.log", 2, "--locale takes"},
   };
@@ -158,6 +164,224 @@ TEST(AnalyzeCommand, SampleSiteGeneralReportInAllFormats) {
               ' ' + rows[i].second + '\n');
   }
   EXPECT_EQ(rows[6].second, "6950");
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// Characters, not bytes: the cut mark is one character of three bytes.
+size_t Characters(const std::string& line) {
+  size_t count = 0;
+  for (const char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // CSV lines end in CR LF
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Narrow or wide, every number of the table is there as the CSV has it; only the texts are cut.
+TEST(AnalyzeCommand, TextTablesFitTheWidthAndKeepEveryNumber) {
+  test::TTempDir dir;
+  const std::string common = "analyze --report actRefURL --locale C " TARNBECK_SOURCE_DIR "/data/samples/* ";
+  const Result csv = RunCli(dir.Dir(), common + "--format csv");
+  ASSERT_EQ(csv.ExitCode, 0) << csv.Output;
+  std::vector<std::vector<std::string>> rows;  // the three numbers of each row
+  for (const std::string& line : Lines(csv.Output)) {
+    std::vector<std::string> fields;
+    std::istringstream in(line.substr(line.find_last_of('"') == std::string::npos ? 0 : line.find_last_of('"')));
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    rows.push_back({fields.end() - 3, fields.end()});
+  }
+  rows.erase(rows.begin());  // the column captions
+  ASSERT_GT(rows.size(), 20u);
+
+  for (const int width : {50, 80, 100, 0}) {
+    const Result text = RunCli(dir.Dir(), common + "--width " + std::to_string(width));
+    ASSERT_EQ(text.ExitCode, 0) << text.Output;
+    const std::vector<std::string> lines = Lines(text.Output);
+    const size_t caption = std::find(lines.begin(), lines.end(), "Referring - URL") - lines.begin();
+    ASSERT_LT(caption + 3 + rows.size(), lines.size() + 1) << text.Output;
+    bool cut = false;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const std::string& line = lines[caption + 3 + i];
+      if (width > 0) {
+        EXPECT_LE(Characters(line), static_cast<size_t>(width)) << line;
+      }
+      cut = cut || line.find("\xe2\x80\xa6") != std::string::npos;
+      std::istringstream in(line);
+      std::vector<std::string> words;
+      for (std::string word; in >> word;) {
+        word.erase(std::remove(word.begin(), word.end(), ','), word.end());
+        words.push_back(word);
+      }
+      EXPECT_EQ(std::vector<std::string>(words.end() - 3, words.end()), rows[i]) << line;
+    }
+    EXPECT_EQ(cut, width > 0) << "width " << width;
+  }
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// A log from a pipe, plain or gzip, gives the reports of the same log read as a file; its format
+// is found as for a file.
+TEST(AnalyzeCommand, ReadsLogsFromAPipe) {
+  test::TTempDir dir;
+  const std::string samples = TARNBECK_SOURCE_DIR "/data/samples/";
+  const std::string report = "analyze --report actVisitBrowser --format csv ";
+  const struct {
+    const char* Feed;  // the command whose output is piped in
+    const char* Log;   // the argument naming the pipe
+    const char* File;  // the same log as a file
+  } cases[] = {
+      {"cat", "-", "access-week2.log"},
+      {"cat", "-", "access-week1.log.gz"},
+      {"gzip -c", "/dev/stdin", "ex-week3.log"},
+  };
+  for (const auto& c : cases) {
+    const Result file = RunCli(dir.Dir(), report + samples + c.File);
+    test::RunOptions piped;
+    piped.StdinFrom = std::string(c.Feed) + " '" + samples + c.File + "'";
+    const Result pipe = RunCli(dir.Dir(), report + c.Log, piped);
+    EXPECT_EQ(pipe.ExitCode, 0) << c.Feed << " " << c.File << "\n" << pipe.Output;
+    EXPECT_GT(file.Output.size(), 100u) << file.Output;
+    EXPECT_EQ(pipe.Output, file.Output) << c.Feed << " " << c.File;
+  }
+  const Result text = RunCli(dir.Dir(), "analyze -", {.StdinFrom = "cat '" + samples + "ex-week3.log'"});
+  EXPECT_NE(text.Output.find("  (standard input)  W3C  "), std::string::npos) << text.Output;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Dir()))
+    EXPECT_EQ(entry.path().string().find(".~"), std::string::npos) << "the copy of the stream stays: " << entry.path();
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// The actions of a JSON output, in order.
+std::vector<std::string> Actions(const std::string& json) {
+  std::vector<std::string> actions;
+  const std::string key = "{\"action\": \"";
+  for (size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+    const size_t start = at + key.size();
+    actions.push_back(json.substr(start, json.find('"', start) - start));
+  }
+  return actions;
+}
+
+TEST(AnalyzeCommand, ReportsByActionCaptionOrCategory) {
+  test::TTempDir dir;
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00"));
+  const struct {
+    const char* Names;
+    std::vector<std::string> Actions;
+  } cases[] = {
+      {"actRefDomains", {"actRefDomains"}},
+      {"'Referring Domains'", {"actRefDomains"}},
+      {"visitors/domains", {"actVisitDomains"}},
+      {"'REFERRING - DOMAINS'", {"actRefDomains"}},
+      {"browser", {"actVisitBrowser"}},
+      {"'Weekday, actGeneral,hour of day'", {"actPopularDay", "actGeneral", "actPopularHour"}},
+  };
+  for (const auto& c : cases) {
+    const Result result = RunCli(dir.Dir(), std::string("analyze --format json --report ") + c.Names + " " + log);
+    EXPECT_EQ(result.ExitCode, 0) << c.Names << "\n" << result.Output;
+    EXPECT_EQ(Actions(result.Output), c.Actions) << c.Names;
+  }
+  const struct {
+    const char* Names;
+    const char* Message;
+  } errors[] = {
+      {"browsr", "unknown report \"browsr\"; did you mean \"Visitors/Browser\"?"},
+      {"refering/domain", "did you mean \"Referring/Domains\"?"},
+      {"xyz", "unknown report \"xyz\" (tarnbeck-cli catalog lists the names)"},
+      {"Domains", "\"Domains\" names more than one report: \"Visitors/Domains\", \"Referring/Domains\""},
+      {"'Browser,'", ""},
+      {"actLogData", "The report \"Log Data\" is not available yet."},
+  };
+  for (const auto& e : errors) {
+    const Result result = RunCli(dir.Dir(), std::string("analyze --report ") + e.Names + " " + log);
+    const bool accepted = std::string(e.Message).empty();
+    const bool usage = !accepted && std::string(e.Message).rfind("The", 0) != 0;
+    EXPECT_EQ(result.ExitCode, accepted ? 0 : usage ? 2 : 1) << e.Names;
+    EXPECT_NE(result.Output.find(e.Message), std::string::npos) << e.Names << "\n" << result.Output;
+    if (!accepted) {
+      // One line, and for a usage error the hint where to read more.
+      EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), usage ? 2 : 1) << result.Output;
+    }
+  }
+}
+
+TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
+  test::TTempDir dir;
+  for (const char* command : {"analyze", "open", "reports", "catalog"}) {
+    const Result result = RunCli(dir.Dir(), std::string(command) + " --help");
+    EXPECT_EQ(result.ExitCode, 0) << command;
+    EXPECT_EQ(result.Output.rfind(std::string("usage: tarnbeck-cli ") + command, 0), 0u) << result.Output;
+  }
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+TEST(AnalyzeCommand, CommonConventions) {
+  test::TTempDir dir;
+  const std::string log = " " TARNBECK_SOURCE_DIR "/data/samples/ex-week3.log";
+  const Result version = RunCli(dir.Dir(), "--version");
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Output.rfind("tarnbeck-cli ", 0), 0u) << version.Output;
+
+  EXPECT_EQ(RunCli(dir.Dir(), "analyze --report=browser --format=csv --width=40" + log).Output,
+            RunCli(dir.Dir(), "analyze --report browser --format csv --width 40" + log).Output);
+  const Result stray = RunCli(dir.Dir(), "analyze --exclude-search-referrers=1" + log);
+  EXPECT_EQ(stray.ExitCode, 2);
+  EXPECT_NE(stray.Output.find("--exclude-search-referrers takes no value"), std::string::npos) << stray.Output;
+
+  // The -o file's extension chooses the format; --format wins over it.
+  const struct {
+    const char* File;
+    const char* Format;
+    const char* Start;
+  } files[] = {
+      {"r.json", "", "[\n{\"action\""},
+      {"r.CSV", "", "Item,Value\r\n"},
+      {"r.html", "", "<HTML>"},
+      {"r.rtf", "", "{\\rtf1"},
+      {"r.txt", "", "Files:\n"},
+      {"r.out", "", "Files:\n"},
+      {"r.json", "--format csv ", "Item,Value\r\n"},
+  };
+  for (const auto& f : files) {
+    const std::string path = dir.Dir() + "/" + f.File;
+    const Result result = RunCli(dir.Dir(), std::string("analyze ") + f.Format + "-o " + path + log);
+    EXPECT_EQ(result.ExitCode, 0) << f.File << "\n" << result.Output;
+    EXPECT_EQ(test::ReadFile(path).rfind(f.Start, 0), 0u) << f.File << "\n" << test::ReadFile(path).substr(0, 80);
+  }
+  // A document goes to standard output when that is a pipe or a file.
+  const Result html = RunCli(dir.Dir(), "analyze --format html" + log);
+  EXPECT_EQ(html.ExitCode, 0) << html.Output;
+  EXPECT_EQ(html.Output.rfind("<HTML>", 0), 0u) << html.Output.substr(0, 80);
+
+  const Result folder = RunCli(dir.Dir(), "analyze -o " + dir.Dir() + log);
+  EXPECT_EQ(folder.ExitCode, 1);
+  EXPECT_NE(folder.Output.find("-o names the folder"), std::string::npos) << folder.Output;
 }
 
 }  // namespace

@@ -22,6 +22,7 @@ struct Result {
 struct RunOptions {
   std::string StdoutPath{};   // where standard output goes instead of Output (standard error stays)
   bool Unprivileged = false;  // run by root, still bound by file modes (no capability passes them)
+  std::string StdinFrom{};    // a shell command whose output is piped to standard input
 };
 
 // The capabilities that let root pass over file modes, dropped for RunOptions::Unprivileged.
@@ -30,8 +31,9 @@ constexpr const char* kWithoutFileCapabilities = "setpriv --bounding-set=-dac_ov
 inline Result RunCli(const std::string& home, const std::string& args, const RunOptions& options = {}) {
   const std::string prefix = options.Unprivileged && geteuid() == 0 ? kWithoutFileCapabilities : "";
   const std::string redirect = options.StdoutPath.empty() ? "" : " >'" + options.StdoutPath + "'";
+  const std::string pipeIn = options.StdinFrom.empty() ? "" : options.StdinFrom + " | ";
   const std::string command =
-      "TARNBECK_HOME='" + home + "' TZ=UTC " + prefix + "'" TARNBECK_CLI "' " + args + " 2>&1" + redirect;
+      pipeIn + "TARNBECK_HOME='" + home + "' TZ=UTC " + prefix + "'" TARNBECK_CLI "' " + args + " 2>&1" + redirect;
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;

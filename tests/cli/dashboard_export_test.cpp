@@ -59,10 +59,13 @@ TEST_F(DashboardExport, EveryReportHasItsSectionWithTheRowsOfTheJsonOutput) {
   }
 }
 
-TEST_F(DashboardExport, NeedsAnOutputFile) {
+// Without -o the page goes to standard output, which is no terminal here; a format name is checked.
+TEST_F(DashboardExport, GoesToStandardOutputWithoutAFile) {
   const std::string path = logs.Write("a.log", Line("a", "10:00:00", "/a.html", 200, "-", "Agent"));
-  ExpectErrors({{("analyze --format dashboard " + path).c_str(), 2, "give -o FILE"},
-                {("analyze --format board " + path).c_str(), 2, "html, rtf, xls or dashboard"}});
+  const test::Result page = Cli("analyze --format dashboard " + path);
+  EXPECT_EQ(page.ExitCode, 0);
+  EXPECT_EQ(page.Output.rfind("<!DOCTYPE html>", 0), 0u) << page.Output.substr(0, 200);
+  ExpectErrors({{("analyze --format board " + path).c_str(), 2, "html, rtf, xls or dashboard"}});
 }
 
 }  // namespace

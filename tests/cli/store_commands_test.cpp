@@ -4,6 +4,7 @@
 
 #include <future>
 #include <set>
+#include <sstream>
 #include <vector>
 
 #include "cli/cli_runner.h"
@@ -155,15 +156,61 @@ TEST_F(StoreCommands, AFullDiskIsAFailure) {
   }
 }
 
+// Each line: key, value, default, range and meaning.
 TEST_F(StoreCommands, OptionsRoundTrip) {
-  EXPECT_EQ(
-      Ok("options"),
-      "StopBuildTree 5000\nLastDaysToShow 30\nExcludeSearshFromRef 1\nNotIncludeSingleTracking 1\nTimeZone -100\n");
+  const std::string before = Ok("options");
+  for (const char* line : {"StopBuildTree                5000     5000  0-999999         lines after",
+                           "LastDaysToShow                 30       30  10-9999          days the Day Span",
+                           "ExcludeSearshFromRef            1        1  0 or 1           1: search engines",
+                           "NotIncludeSingleTracking        1        1  0 or 1           ",
+                           "TimeZone                     -100     -100  -100, 0, -12-12  "})
+    EXPECT_NE(before.find(std::string("\n") + line), std::string::npos) << line << " in\n" << before;
   Ok("options LastDaysToShow 60");
   Ok("options TimeZone 0");
   Ok("options ExcludeSearshFromRef 0");
-  EXPECT_EQ(Ok("options"),
-            "StopBuildTree 5000\nLastDaysToShow 60\nExcludeSearshFromRef 0\nNotIncludeSingleTracking 1\nTimeZone 0\n");
+  const std::string after = Ok("options");
+  for (const char* line :
+       {"\nLastDaysToShow                 60       30", "\nExcludeSearshFromRef            0        1",
+        "\nTimeZone                        0     -100"})
+    EXPECT_NE(after.find(line), std::string::npos) << line << " in\n" << after;
+  ExpectErrors({{"options LastDaysToShow 9", 2, "LastDaysToShow takes a whole number from 10 to 9999"},
+                {"options TimeZone 13", 2, "TimeZone takes"},
+                {"options ExcludeSearshFromRef 2", 2, "from 0 to 1"}});
+  EXPECT_EQ(Ok("options"), after) << "a value refused is not written";
+}
+
+// Every line but the one with the time of the run.
+std::string WithoutRunTime(const std::string& json) {
+  std::string kept;
+  std::istringstream lines(json);
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("Report generated on") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
+// analyze of a log and open of a stored report of the same log give the same reports under the
+// same settings, and a flag of either overrides a setting for the run.
+TEST_F(StoreCommands, AnalyzeHonoursTheSettingsAsOpenDoes) {
+  const std::string log = TARNBECK_SOURCE_DIR "/data/samples/access-week2.log";
+  Ok("options ExcludeSearshFromRef 0");
+  Ok("options LastDaysToShow 12");
+  Ok("options TimeZone 3");
+  Ok("reports add site --domain tarnbeck-demo.example --log " + log);
+  const std::string json = " --report all --format json --locale C";
+  const std::string opened = WithoutRunTime(Ok("open site" + json));
+  const std::string analyzed = WithoutRunTime(Ok("analyze --domain tarnbeck-demo.example" + json + " " + log));
+  EXPECT_GT(opened.size(), 10000u);
+  EXPECT_TRUE(opened == analyzed) << "open and analyze differ";
+
+  const std::string excluding = " --exclude-search-referrers --last-days 31 --timezone -100";
+  const std::string openedExcluding = WithoutRunTime(Ok("open site" + json + excluding));
+  EXPECT_TRUE(openedExcluding != opened) << "the flags change the reports";
+  EXPECT_TRUE(openedExcluding ==
+              WithoutRunTime(Ok("analyze --domain tarnbeck-demo.example" + json + excluding + " " + log)));
+  Ok("options ExcludeSearshFromRef 1");
+  Ok("options LastDaysToShow 31");
+  Ok("options TimeZone -100");
+  EXPECT_TRUE(openedExcluding == WithoutRunTime(Ok("open site" + json))) << "the flags are the settings for the run";
 }
 
 }  // namespace

@@ -62,10 +62,48 @@ TEST(GridTextWriter, TextTableAlignsAndMarksHeadings) {
   WriteTextTable(out, grid, "  Test");
   EXPECT_EQ(out.str().substr(0, out.str().find("caf")),
             "  Test\n"
-            "  Name             Hits  Share\n"
-            "-------------------------------\n"
-            "* All, \"quoted\"    1234  50.00%\n"
+            "  Name             Hits   Share\n"
+            "--------------------------------\n"
+            "* All, \"quoted\"    1,234  50.00%\n"
             "  ");
+}
+
+// A narrow table cuts the texts, a path in its middle, and then the captions of the numbers, but
+// never a number.
+TEST(GridTextWriter, TextTableFitsTheWidth) {
+  TVrTree grid;
+  grid.Columns().Clear();
+  grid.Columns().Add("Path", kVrText);
+  grid.Columns().Add("Visitors per day", kVrInteger);
+  grid.Rows().Add().SetText(0, "/blog/2026/11/log-file-analyzer-comparison.html");
+  grid.Rows().Items(0).SetInteger(1, 1234567);
+  grid.Rows().Add().SetText(0, "a search phrase of many words");
+  grid.Rows().Items(1).SetInteger(1, 12);
+  const struct {
+    size_t Width;
+    std::string Table;
+  } cases[] = {
+      {0,
+       "  Path                                             Visitors per day\n"
+       "-------------------------------------------------------------------\n"
+       "  /blog/2026/11/log-file-analyzer-comparison.html         1,234,567\n"
+       "  a search phrase of many words                                  12\n"},
+      {40,
+       "  Path                  Visitors per day\n"
+       "----------------------------------------\n"
+       "  /blog/202…rison.html         1,234,567\n"
+       "  a search phrase of …                12\n"},
+      {20,
+       "  Path        Visitors…\n"
+       "-----------------------\n"
+       "  /blo….html  1,234,567\n"
+       "  a search …         12\n"},
+  };
+  for (const auto& c : cases) {
+    std::ostringstream out;
+    WriteTextTable(out, grid, "Pages - Test", c.Width);
+    EXPECT_EQ(out.str(), "Pages - Test\n" + c.Table) << "width " << c.Width;
+  }
 }
 
 TEST(GridTextWriter, JsonStringEscapes) {

@@ -5,9 +5,11 @@
 #include <sstream>
 #include <utility>
 
+#include "grid/grid_text_writer.h"
 #include "grid/html_writer.h"
 #include "grid/report_document.h"
 #include "grid/rtf_writer.h"
+#include "grid/vr_markup.h"
 #include "grid/vr_test_support.h"
 #include "test_support.h"
 
@@ -196,8 +198,9 @@ TEST(HtmlWriter, ExportOfThreeReportsIsOneFile) {
 }
 
 TEST(RtfWriter, ProloguesHaveTheirFixedLengths) {
-  EXPECT_EQ(kRtfFilePrologue.size(), 255u);
-  EXPECT_EQ(kRtfClipboardPrologue.size(), 231u);
+  // Each with the colour table of the sixteen basic colours for marked-up cells.
+  EXPECT_EQ(kRtfFilePrologue.size(), 594u);
+  EXPECT_EQ(kRtfClipboardPrologue.size(), 570u);
   EXPECT_EQ(RtfGroupDepth(std::string(kRtfFilePrologue)), 1);
   EXPECT_EQ(RtfGroupDepth(std::string(kRtfClipboardPrologue)), 1);
 }
@@ -205,7 +208,7 @@ TEST(RtfWriter, ProloguesHaveTheirFixedLengths) {
 TEST(RtfWriter, ExportFramesReportsWithPageBreaksBetween) {
   TTempDir dir;
   const std::string rtf = ExportThree(kExportRtf, dir);
-  EXPECT_EQ(rtf.substr(0, 255), kRtfFilePrologue);
+  EXPECT_EQ(rtf.substr(0, kRtfFilePrologue.size()), kRtfFilePrologue);
   EXPECT_TRUE(rtf.ends_with("\\par \r\n\\par}")) << rtf.substr(rtf.size() - 20);
   EXPECT_EQ(RtfGroupDepth(rtf), 0);
   size_t breaks = 0;
@@ -409,6 +412,69 @@ TEST(HtmlWriter, ExportKeepsALinkAndWritesThroughAPipe) {
   exportTo(pipe.Path());
   EXPECT_TRUE(pipe.Drain().starts_with("<HTML><BODY>"));
   EXPECT_TRUE(std::filesystem::is_fifo(pipe.Path()));
+}
+
+}  // namespace
+}  // namespace tarnbeck
+
+namespace tarnbeck {
+namespace {
+
+// A visitor path as its report writes it: red separators around the pages, and a page of the log
+// with characters that must stay text.
+TEST(MarkedUpCells, PlainForReadersAndColouredInDocuments) {
+  TVrTree grid;
+  grid.Columns().Clear();
+  grid.Columns().Add("Path", kVrMarkup);
+  grid.Columns().Add("Count", kVrInteger);
+  TVrRow& row = grid.Rows().Add();
+  row.SetText(0, "\\CFF0000/ [homepage] >> \\C-/a<b>.html\\CFF0000 >> \\C-\\B{x}\\b");
+  row.SetInteger(1, 2);
+  const std::string plain = "/ [homepage] >> /a<b>.html >> {x}";
+
+  std::ostringstream text;
+  WriteTextTable(text, grid, "Visitors - Paths");
+  EXPECT_NE(text.str().find("  " + plain + "  "), std::string::npos) << text.str();
+  std::ostringstream csv;
+  WriteCsv(csv, grid);
+  EXPECT_EQ(csv.str(), "Path,Count\r\n" + plain + ",2\r\n");
+  std::ostringstream json;
+  WriteJson(json, grid, {"actVisitPaths", "Paths", 6});
+  EXPECT_NE(json.str().find("\"value\": \"\\\\CFF0000/ [homepage] >> \\\\C-/a<b>.html"), std::string::npos)
+      << json.str();
+  EXPECT_NE(json.str().find("\"text\": \"" + plain + "\""), std::string::npos) << json.str();
+
+  std::string html;
+  WriteHtmlTable(html, grid, "Visitors - Paths");
+  EXPECT_NE(html.find("<FONT COLOR=\"#FF0000\">/ [homepage] &gt;&gt; </FONT>/a&lt;b&gt;.html<FONT "
+                      "COLOR=\"#FF0000\"> &gt;&gt; </FONT><B>{x}</B>"),
+            std::string::npos)
+      << html;
+  EXPECT_NE(html.find("<TD  ALIGN =\"LEFT\" ><FONT SIZE=2 FACE=\"Arial\" COLOR=\"000000\"><FONT COLOR="),
+            std::string::npos)
+      << "a path is a text, aligned left\n"
+      << html;
+  EXPECT_EQ(html.find("\\C"), std::string::npos) << html;
+
+  const std::string rtf = RtfReportBody(grid, "Visitors - Paths");
+  EXPECT_NE(rtf.find("{\\cf9 / [homepage] >> }{ /a<b>.html}{\\cf9  >> }{\\b \\{x\\}}\\tab 2"), std::string::npos)
+      << rtf;
+  EXPECT_EQ(RtfGroupDepth(rtf), 0);
+  EXPECT_EQ(CopyToClipboard(grid).PlainText, plain + "\t2\t\r\n");
+}
+
+TEST(MarkedUpCells, PlainTextSetsOffNewLinesAndPlacedTexts) {
+  const struct {
+    const char* Markup;
+    const char* Plain;
+  } cases[] = {
+      {"\\Bbold\\b \\Iit\\i", "bold it"},
+      {"one\\ntwo", "one two"},
+      {"left\\TR999;right\\t", "left right"},
+      {"a \\\\ b", "a \\ b"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MarkupPlainText(c.Markup, '.'), c.Plain) << c.Markup;
 }
 
 }  // namespace
