@@ -5,10 +5,10 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "ui/check_edit_filled.h"
+#include "ui/dialog_buttons.h"
 #include "ui/text_decode.h"
 
 namespace tarnbeck {
@@ -48,15 +48,9 @@ TfrmEditSearchEngine::TfrmEditSearchEngine(const TSearchEngineEntry& engine, QWi
   edPhrase_->setAccessibleName(tr("Phrase start with"));
   edPhrase_->setAccessibleDescription(hint->text());
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &TfrmEditSearchEngine::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
-  layout->addWidget(buttons);
+  layout->addWidget(DialogButtons(*this));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

@@ -4,9 +4,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/dialog_buttons.h"
 #include "ui/text_decode.h"
 
 namespace tarnbeck {
@@ -41,15 +41,9 @@ TfrmInputBox2::TfrmInputBox2(const QString& caption, const QString& firstLabel, 
   addRow(0, firstLabel, edFirst_);
   addRow(1, secondLabel, edSecond_);
 
-  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  buttons->button(QDialogButtonBox::Ok)->setText(tr("&OK"));
-  buttons->button(QDialogButtonBox::Cancel)->setText(tr("&Cancel"));
-  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(fields);
-  layout->addWidget(buttons);
+  layout->addWidget(DialogButtons(*this));
   layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
