@@ -74,9 +74,11 @@ class ExportDialogTest : public QObject {
   QString Status() { return window_->findChild<QLabel*>(QStringLiteral("StatusText"))->text(); }
 
   // Exports from the window with the dialog answered by answer, then waits for the General report.
-  void ExportFromWindow(std::function<void(TfrmExport&)> answer) {
+  // Exports with the dialog answered by answer; started runs as soon as the export is under way.
+  void ExportFromWindow(std::function<void(TfrmExport&)> answer, const std::function<void()>& started = {}) {
     OnNextDialog<TfrmExport>(this, std::move(answer));
     window_->findChild<QAction*>(QStringLiteral("actExport"))->trigger();
+    if (started) started();
     QTRY_VERIFY_WITH_TIMEOUT(!window_->Exporting(), kWait);
     QCOMPARE(window_->ReportCode(), 1);
   }
@@ -215,6 +217,12 @@ class ExportDialogTest : public QObject {
     OpenSampleWindow();
     WaitForGeneral("Sample site");
     const std::string path = home_->Dir().Path("window.xls");
+    // The progress bar steps once per report written, right after the status says which.
+    QString firstStatus;
+    auto* progress = window_->findChild<QProgressBar*>(QStringLiteral("Progress"));
+    connect(progress, &QProgressBar::valueChanged, this, [&](int value) {
+      if (value == 1) firstStatus = Status();
+    });
     ExportFromWindow([&](TfrmExport& dialog) {
       Click(dialog, "Button4");
       for (const QString& name : chosen) Item(dialog, name)->setCheckState(Qt::Checked);
@@ -224,6 +232,8 @@ class ExportDialogTest : public QObject {
         dialog.findChild<QLineEdit*>(QStringLiteral("edFilename"))->setText(QString::fromStdString(path));
       Click(dialog, "Button1");
     });
+    progress->disconnect(this);
+    QVERIFY2(firstStatus.startsWith(QStringLiteral("Writing   ")), qPrintable(firstStatus));
     QCOMPARE(Status(), QString());
 
     QStringList arguments{"open",     "Sample site", "--locale", "C",
@@ -239,26 +249,22 @@ class ExportDialogTest : public QObject {
   }
 
   // Cancel part way: the earlier file stays as it was and nothing of the export is left beside it;
-  // the window shows the General report again.
+  // the window shows the General report again. Cancel is pressed as soon as the export has started,
+  // which is always before it ends: a later moment would race a quick export.
   void CancelLeavesTheEarlierFile() {
     OpenSampleWindow(200000);
     WaitForGeneral("Big site");
     const std::string path = home_->Dir().Write("big.rtf", "earlier export");
     auto* cancel = window_->findChild<QPushButton*>(QStringLiteral("btnCancel"));
-    // The progress bar steps once per report written, right after the status says which.
-    QString firstStatus;
-    auto* progress = window_->findChild<QProgressBar*>(QStringLiteral("Progress"));
-    connect(progress, &QProgressBar::valueChanged, this, [&](int value) {
-      if (value != 1) return;
-      firstStatus = Status();
-      QTest::mouseClick(cancel, Qt::LeftButton);
-    });
-    ExportFromWindow([&](TfrmExport& dialog) {
-      ChooseInSaveDialog(this, dialog, QString::fromStdString(path), 2);
-      Click(dialog, "Button1");
-    });
-    progress->disconnect(this);
-    QCOMPARE(firstStatus, QStringLiteral("Writing   General..."));
+    ExportFromWindow(
+        [&](TfrmExport& dialog) {
+          ChooseInSaveDialog(this, dialog, QString::fromStdString(path), 2);
+          Click(dialog, "Button1");
+        },
+        [cancel] {
+          QVERIFY(cancel->isVisible());
+          QTest::mouseClick(cancel, Qt::LeftButton);
+        });
     QCOMPARE(Status(), QStringLiteral("Export cancelled"));
     QCOMPARE(ReadFile(path), std::string("earlier export"));
     for (const auto& entry : std::filesystem::directory_iterator(home_->Dir().Dir()))
