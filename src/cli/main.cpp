@@ -39,7 +39,8 @@ const TCommand kCommands[] = {
      "          [--timezone N] [--last-days N] [--include-search-referrers|--exclude-search-referrers]\n"
      "          analyze and open use the settings of the options command; these flags override them for the run"},
     {"reports", tarnbeck::cli::ReportsCommand,
-     "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
+     "reports list [--format text|csv|json] | show NAME\n"
+     "          | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME\n"
      "          add and edit also take:\n"
      "          [--ftp-site HOST[:PORT]] [--ftp-user U] [--ftp-password-stdin] [--ftp-file /remote/path ...]\n"
@@ -59,7 +60,7 @@ const TCommand kCommands[] = {
     {"whois", tarnbeck::cli::WhoIsCommand, "whois ADDRESS [--port N]"},
     {"catalog",
      [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
-     "catalog"},
+     "catalog [--format text|csv|json]"},
 };
 
 // What did not reach standard output (a full disk, a closed pipe) makes the command fail.

@@ -19,6 +19,7 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/listing.h"
 #include "cli/report_choice.h"
 #include "cli/terminal_width.h"
 #include "core/analyze_log.h"
@@ -226,14 +227,26 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
 }
 
 int CatalogCommand(std::vector<std::string> argList) {
-  if (!argList.empty()) throw UsageError("catalog takes no arguments");
-  std::printf(
-      "--report takes the action, the caption or Category/Caption, in any case; several with commas; or all.\n");
-  std::printf("%-28s %-15s %-27s %4s  %-9s  %s\n", "Action", "Category", "Caption", "Code", "Available",
-              "Category/Caption");
+  TArgs args(std::move(argList));
+  TListingFormat format = TListingFormat::Text;
+  while (!args.Done()) {
+    const std::string option = args.Take();
+    if (!TakeListingFormat(option, args, format)) throw UsageError("unknown option " + option);
+  }
+  TListing listing{{{"Action", "action", 28},
+                    {"Category", "category", 15},
+                    {"Caption", "caption", 27},
+                    {"Code", "code", 4, true, TListingKind::Number},
+                    {"Available", "available", 9, false, TListingKind::YesNo},
+                    {"Category/Caption", "name"}},
+                   {}};
   for (const TReportAction& action : ReportCatalog())
-    std::printf("%-28s %-15s %-27s %4d  %-9s  %s\n", action.Name, action.Category.Name, action.Caption,
-                action.ReportCode, action.Available() ? "yes" : "no", CategoryCaption(action).c_str());
+    listing.Rows.push_back({action.Name, action.Category.Name, action.Caption, std::to_string(action.ReportCode),
+                            action.Available() ? "yes" : "no", CategoryCaption(action)});
+  if (format == TListingFormat::Text)
+    std::cout << "--report takes the action, the caption or Category/Caption, in any case; several with commas; or "
+                 "all.\n";
+  WriteListing(std::cout, listing, format);
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/listing.h"
 #include "cli/options.h"
 #include "cli/remote_options.h"
 #include "core/diverse.h"
@@ -69,14 +70,18 @@ void PrintFlaggedLines(const std::string& memo) {
     std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', VisibleText(entry.Text).c_str());
 }
 
-void ListReports(TDM1& store) {
-  std::printf("%-30s  %-30s  %12s  %s\n", "Report Name", "Domain", "File size", "From - To Date");
+void ListReports(TDM1& store, TListingFormat format) {
+  TListing listing{{{"Report Name", "name", 30},
+                    {"Domain", "domain", 30},
+                    {"File size", "file_size", 12, true},
+                    {"From - To Date", "dates"}},
+                   {}};
   for (const TReportDefinition& report : store.ListReports()) {
     const TReportSummary summary =
         SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, Locale::System());
-    std::printf("%-30s  %-30s  %12s  %s\n", VisibleText(report.Name).c_str(), VisibleText(report.Domain).c_str(),
-                summary.SizeText.c_str(), summary.DateText.c_str());
+    listing.Rows.push_back({report.Name, report.Domain, summary.SizeText, summary.DateText});
   }
+  WriteListing(std::cout, listing, format);
 }
 
 const char* PeriodText(const TReportDefinition& report, std::string& buffer) {
@@ -176,8 +181,12 @@ int ReportsCommand(const TCommandContext& context, std::vector<std::string> argL
   TProgramStore program(folder, verb == "list" || verb == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   if (verb == "list") {
-    if (!args.Done()) throw UsageError("reports list takes no arguments");
-    ListReports(store);
+    TListingFormat format = TListingFormat::Text;
+    while (!args.Done()) {
+      const std::string option = args.Take();
+      if (!TakeListingFormat(option, args, format)) throw UsageError("reports list takes only --format");
+    }
+    ListReports(store, format);
     return 0;
   }
   if (args.Done()) throw UsageError("reports " + verb + " needs a report name");

@@ -47,7 +47,7 @@ TEST(AnalyzeCommand, CatalogListsEveryAction) {
   const Result result = RunCli(dir.Dir(), "catalog");
   ASSERT_EQ(result.ExitCode, 0);
   EXPECT_NE(
-      result.Output.find("actGeneral                                   General                        1  yes        "
+      result.Output.find("actGeneral                                     General                         1  yes        "
                          "General\n"),
       std::string::npos)
       << result.Output;
