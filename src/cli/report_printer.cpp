@@ -202,6 +202,8 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
         break;
       case TOutputFormat::Csv:
         if (i > 0) out << "\r\n";
+        // A line naming each table lets a reader split a file of several.
+        if (reports.size() > 1) out << "# " << VisibleText(FullCaption(action, frame.CaptionLine)) << "\r\n";
         WriteCsv(out, grid);
         break;
       case TOutputFormat::Json:

@@ -326,6 +326,26 @@ TEST(AnalyzeCommand, ReportsByActionCaptionOrCategory) {
   }
 }
 
+// A CSV of several tables names each on a line of its own, the two "Domains" tables apart; a CSV
+// of one table is that table alone.
+TEST(AnalyzeCommand, CsvOfSeveralReportsNamesEachTable) {
+  test::TTempDir dir;
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00"));
+  const std::vector<std::string> lines = Lines(
+      RunCli(dir.Dir(), "analyze --format csv --report general,visitors/domains,referring/domains " + log).Output);
+  std::vector<std::string> named;  // each naming line and the column captions under it
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("# ", 0) == 0) named.push_back(lines[i] + " | " + lines[i + 1]);
+  EXPECT_EQ(named, (std::vector<std::string>{"# General | Item,Value",
+                                             "# Visitors - Domains | Domain,Hits,Hits %,Users,Users %",
+                                             "# Referring - Domains | Domain name,Hits,Users,Targets"}));
+  EXPECT_EQ(lines.front(), "# General");
+
+  const Result single = RunCli(dir.Dir(), "analyze --format csv --report browser " + log);
+  EXPECT_EQ(single.Output.rfind("Browser,Hits,", 0), 0u) << single.Output;
+  EXPECT_EQ(single.Output.find("\n#"), std::string::npos) << single.Output;
+}
+
 TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
   test::TTempDir dir;
   for (const char* command : {"analyze", "open", "reports", "catalog"}) {
