@@ -28,7 +28,7 @@ const TCommand kCommands[] = {
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
-     "          [--locale C|system] [--width N] [-o FILE] [--last-days N]\n"
+     "          [--locale C|system] [--width N] [-o FILE] [--last-days N] [--filter \"CRITERIA [--track-users]\"]\n"
      "          (without --format the -o file's extension chooses: .json .csv .txt .html .rtf .xls;\n"
      "          html, rtf, xls and dashboard go to standard output when it is no terminal)\n"
      "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"

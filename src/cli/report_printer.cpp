@@ -199,6 +199,7 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
       case TOutputFormat::Text:
         out << '\n';
         WriteTextTable(out, grid, FullCaption(action, frame.CaptionLine), width);
+        if (!frame.Note.empty()) out << VisibleText(frame.Note) << '\n';
         break;
       case TOutputFormat::Csv:
         if (i > 0) out << "\r\n";
@@ -216,6 +217,9 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
       case TOutputFormat::Dashboard:
         break;  // documents are exported above
     }
+    // CSV and JSON hold the table alone: the note goes to the reader of the terminal.
+    if (options.Format != TOutputFormat::Text && !frame.Note.empty())
+      std::fprintf(stderr, "%s\n", VisibleText(frame.Note).c_str());
   }
   if (options.Format == TOutputFormat::Json) out << "\n]\n";
 

@@ -346,6 +346,27 @@ TEST(AnalyzeCommand, CsvOfSeveralReportsNamesEachTable) {
   EXPECT_EQ(single.Output.find("\n#"), std::string::npos) << single.Output;
 }
 
+// The filtered list stops at 1000 rows and says so, with the number of matches in all; the CSV
+// stays the table alone and the note goes to standard error.
+TEST(AnalyzeCommand, FilteredListTellsWhereItWasCut) {
+  test::TTempDir dir;
+  std::string lines;
+  for (int i = 0; i < 1200; ++i) {
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", 10 + i / 3600, i / 60 % 60, i % 60);
+    lines += test::Combined("h" + std::to_string(i), clock, i % 2 == 0 ? "/even" : "/odd");
+  }
+  const std::string log = dir.Write("a.log", lines);
+  const std::string note = "The list stops at 1,000 rows: 1,000 of 1,200 matching rows shown.\n";
+  const std::string all = "analyze --locale C --filter '--request /' ";
+  EXPECT_NE(RunCli(dir.Dir(), all + log).Output.find(note), std::string::npos);
+  const Result csv = RunCli(dir.Dir(), all + "--format csv " + log, {.StdoutPath = dir.Path("out.csv")});
+  EXPECT_EQ(csv.Output, note);
+  EXPECT_EQ(Lines(test::ReadFile(dir.Path("out.csv"))).size(), 1001u);
+  const Result some = RunCli(dir.Dir(), "analyze --locale C --filter '--request /even' " + log);
+  EXPECT_EQ(some.Output.find("The list stops"), std::string::npos) << "600 matches fit";
+}
+
 TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
   test::TTempDir dir;
   for (const char* command : {"analyze", "open", "reports", "catalog"}) {
