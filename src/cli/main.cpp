@@ -32,9 +32,10 @@ const TCommand kCommands[] = {
      "          (without --format the -o file's extension chooses: .json .csv .txt .html .rtf .xls;\n"
      "          html, rtf, xls and dashboard go to standard output when it is no terminal)\n"
      "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"
-     "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
+     "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip\n"
+     "          [-v]: the text summary also shows the first lines left out of the load and why"},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
+     "open NAME [-v] [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
      "          [--locale C|system] [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]\n"
      "          [--timezone N] [--last-days N] [--include-search-referrers|--exclude-search-referrers]\n"
      "          analyze and open use the settings of the options command; these flags override them for the run"},

@@ -45,17 +45,6 @@ std::vector<const TReportAction*> ChosenReports(const std::vector<const TReportA
   return named;
 }
 
-const char* FormatName(uint8_t code) {
-  switch (code) {
-    case kFormatNcsa:
-      return "NCSA";
-    case kFormatW3C:
-      return "W3C";
-    default:
-      return "compressed";
-  }
-}
-
 // The export document a format writes; none for the formats printed report by report.
 std::optional<TExportMode> DocumentMode(TOutputFormat format) {
   switch (format) {
@@ -98,21 +87,7 @@ std::string FullCaption(const TReportAction& action, const std::string& captionL
   return category.empty() ? caption : category + " - " + caption;
 }
 
-std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
-
 }  // namespace
-
-// The file list and the load's figures, printed before the reports in text form.
-std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
-  std::string text = "Files:\n";
-  for (const TLogFileData& file : files)
-    text += "  " + VisibleText(file.FileName) + "  " + FormatName(file.FormatCode) + "  " +
-            FormatByteSize(static_cast<double>(file.Size)) + "  " + TimeOrDash(file.FirstTime) + " .. " +
-            TimeOrDash(file.LastTime) + "\n";
-  text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
-          " visits; load time " + std::to_string(loadMs) + "ms\n";
-  return text;
-}
 
 void ApplyReportSettings(const TMainSettings& settings, TPrintOptions& options) {
   options.LastDaysToShow = settings.LastDaysToShow;
@@ -144,6 +119,8 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     options.Filter.emplace();
     ApplyFilterOptions(criteria, *options.Filter);
     options.Reports.push_back(FindReportAction("actFilterLogData"));
+  } else if (option == "-v" || option == "--verbose") {
+    options.Verbose = true;
   } else if (option == "--width") {
     options.Width = static_cast<size_t>(args.IntValue(option, 0, kWidestTextLine));
   } else if (option == "-o" || option == "--output") {

@@ -1,6 +1,7 @@
 // tarnbeck-cli reports, filters and options: the report definitions and settings of the program's
 // folder, with the validation the report settings dialog applies.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/filter_summary.h"
@@ -45,7 +46,9 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
     } else if (option == "--default-page") {
       report.DefaultPage = Trimmed(args.Value(option));
     } else if (option == "--log") {
-      logs.push_back({true, args.Value(option)});
+      // Stored as an absolute path, so that the report opens the same files from any folder.
+      const std::string path = args.Value(option);
+      logs.push_back({true, path.empty() ? path : std::filesystem::absolute(path).lexically_normal().string()});
       logsGiven = true;
     } else if (option == "--target") {
       targets.push_back(args.Value(option));

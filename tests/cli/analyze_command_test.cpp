@@ -367,6 +367,38 @@ TEST(AnalyzeCommand, FilteredListTellsWhereItWasCut) {
   EXPECT_EQ(some.Output.find("The list stops"), std::string::npos) << "600 matches fit";
 }
 
+// The summary accounts for every line read; -v shows the first lines left out and why.
+TEST(AnalyzeCommand, SummaryCountsTheLinesLeftOut) {
+  test::TTempDir dir;
+  const std::string log = dir.Write("a.log", "garbage\n" + test::Combined("a", "10:00:00", "/a.gif") +
+                                                 test::Combined("a", "10:00:01") + test::Combined("b", "10:00:02"));
+  const std::string counts =
+      "Read 4 lines, skipped 1 malformed, 1 excluded (extension or filter), 0 outside the period\n";
+  const Result plain = RunCli(dir.Dir(), "analyze --exclude-ext gif " + log);
+  EXPECT_NE(plain.Output.find(counts + "Loaded 2 requests"), std::string::npos) << plain.Output;
+  EXPECT_EQ(plain.Output.find("First lines skipped"), std::string::npos) << plain.Output;
+  const Result verbose = RunCli(dir.Dir(), "analyze -v --exclude-ext gif " + log);
+  EXPECT_NE(verbose.Output.find("First lines skipped:\n  malformed: garbage\n  excluded by extension: a - - [10/Oct"),
+            std::string::npos)
+      << verbose.Output;
+}
+
+// A file of which not one line parses is no log: exit 1 rather than empty reports.
+TEST(AnalyzeCommand, NothingRecognisedIsAnError) {
+  test::TTempDir dir;
+  const std::string text = dir.Write("notes.log", "shopping list\nmilk\n");
+  for (const std::string& file : {text, std::string("/bin/ls")}) {
+    const Result result = RunCli(dir.Dir(), "analyze " + file);
+    EXPECT_EQ(result.ExitCode, 1) << file;
+    EXPECT_EQ(result.Output, "tarnbeck-cli analyze: no log lines recognised in " + file + "\n");
+  }
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00"));
+  EXPECT_EQ(RunCli(dir.Dir(), "analyze " + text + " " + log).ExitCode, 0) << "one file of log lines is enough";
+  const std::string old = dir.Write("old.log", test::Combined("a", "10:00:00"));
+  EXPECT_EQ(RunCli(dir.Dir(), "analyze --period from:2020-01-01:to:2020-01-02 " + old).ExitCode, 0)
+      << "lines outside the period were recognised";
+}
+
 TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
   test::TTempDir dir;
   for (const char* command : {"analyze", "open", "reports", "catalog"}) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <future>
 #include <set>
 #include <sstream>
@@ -84,6 +85,15 @@ TEST_F(StoreCommands, ListingsAsJsonAndCsv) {
   ExpectErrors({{"reports list --format xml", 2, "--format takes text, csv or json"},
                 {"catalog --format", 2, "--format"},
                 {"catalog extra", 2, "unknown option extra"}});
+}
+
+// A log given by a relative path is stored absolute, so that the report opens it from anywhere.
+TEST_F(StoreCommands, LogPathsAreStoredAbsolute) {
+  Ok("reports add Shop --domain shop.example --log logs/../access.log --log /var/log/x.log");
+  const std::string shown = Ok("reports show Shop");
+  EXPECT_NE(shown.find("  [x] " + (std::filesystem::current_path() / "access.log").string() + "\n"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("  [x] /var/log/x.log\n"), std::string::npos) << shown;
 }
 
 TEST_F(StoreCommands, ValidationMessages) {
