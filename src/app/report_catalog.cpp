@@ -2,6 +2,7 @@
 
 #include "app/report_frame.h"
 #include "base/error.h"
+#include "base/locale.h"
 #include "core/analyze_log.h"
 #include "core/reports/general_report.h"
 #include "core/reports/log_data.h"
@@ -65,7 +66,14 @@ void BuildDaySpanReport(TReportFrame& frame, const TLogAnalyzer& analyzer, const
 // Written to no output and charted nowhere: the list only.
 void BuildFilteredLog(TReportFrame& frame, const TLogAnalyzer& analyzer, const TReportContext& context) {
   if (context.Filter == nullptr) throw TarnbeckError("The filtered log list needs a filter.");
-  BuildFilteredLogList(analyzer, frame.Grid, *context.Filter);
+  const size_t matched = BuildFilteredLogList(analyzer, frame.Grid, *context.Filter);
+  const size_t listed = static_cast<size_t>(frame.Grid.Rows().Count());
+  if (matched > listed) {
+    const Locale& locale = frame.Grid.GetLocale();
+    frame.Note = "The list stops at " + NumberText(locale, analyzer.MaxFilterRows, 0) +
+                 " rows: " + NumberText(locale, static_cast<double>(listed), 0) + " of " +
+                 NumberText(locale, static_cast<double>(matched), 0) + " matching rows shown.";
+  }
   frame.Grid.EndUpdate();
 }
 

@@ -15,6 +15,7 @@ void AddReportFormats(TVrTree& grid) {
 
 void TReportFrame::BeginReport(uint8_t code) {
   ReportCode = code;
+  Note.clear();
   Grid.Rows().Clear();
   Grid.Columns().Clear();
   Grid.BeginUpdate();

@@ -29,8 +29,9 @@ class TReportFrame {
   uint8_t ReportCode = 0;
   std::string CaptionLine;          // "  " and the report's caption; also the chart's title
   TReportOutput* Output = nullptr;  // none: the report stays in the grid only
+  std::string Note;                 // what the table leaves out, for a line under it; empty: nothing
 
-  // Sets the report code, removes all rows and columns and suspends painting.
+  // Sets the report code, removes all rows, columns and the note, and suspends painting.
   void BeginReport(uint8_t code);
   void AddColumn(const std::string& caption, int width, TVrCellKind kind);
   // Shades alternate rows, resumes painting and writes the grid to the output.

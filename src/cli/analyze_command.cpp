@@ -11,6 +11,7 @@
 #include "base/locale.h"
 #include "cli/commands.h"
 #include "cli/interrupt_stop.h"
+#include "cli/load_summary.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
 #include "cli/setting_flags.h"
@@ -85,7 +86,8 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   // stops that too.
   interrupt.NextStage();
   print.Stop = interrupt.Token();
-  PrintReports(analyzer, print, Now(), LoadSummary(streams.Shown(files), analyzer, loadMs));
+  CheckLinesRecognised(streams.Shown(files), analyzer);
+  PrintReports(analyzer, print, Now(), LoadSummary(streams.Shown(files), analyzer, loadMs, print.Verbose));
   return ReportInterruptedLoad(analyzer);
 }
 

@@ -28,18 +28,20 @@ const TCommand kCommands[] = {
      "analyze [--domain D] [--default-page P] [--timezone N] [--exclude-ext gif,jpg]\n"
      "          [--period all|hours:N|days:N|from:YYYY-MM-DD:to:YYYY-MM-DD]\n"
      "          [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
-     "          [--locale C|system] [--width N] [-o FILE] [--last-days N]\n"
+     "          [--locale C|system] [--width N] [-o FILE] [--last-days N] [--filter \"CRITERIA [--track-users]\"]\n"
      "          (without --format the -o file's extension chooses: .json .csv .txt .html .rtf .xls;\n"
      "          html, rtf, xls and dashboard go to standard output when it is no terminal)\n"
      "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"
-     "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip"},
+     "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip\n"
+     "          [-v]: the text summary also shows the first lines left out of the load and why"},
     {"open", tarnbeck::cli::OpenCommand,
-     "open NAME [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
+     "open NAME [-v] [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
      "          [--locale C|system] [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]\n"
      "          [--timezone N] [--last-days N] [--include-search-referrers|--exclude-search-referrers]\n"
      "          analyze and open use the settings of the options command; these flags override them for the run"},
     {"reports", tarnbeck::cli::ReportsCommand,
-     "reports list | show NAME | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
+     "reports list [--format text|csv|json] | show NAME\n"
+     "          | add NAME --domain D [--default-page P] [--log PATH ...] [--period P]\n"
      "          [--target T ...] | edit NAME [--name NEW] [the add options] | copy NAME | delete NAME\n"
      "          add and edit also take:\n"
      "          [--ftp-site HOST[:PORT]] [--ftp-user U] [--ftp-password-stdin] [--ftp-file /remote/path ...]\n"
@@ -59,7 +61,7 @@ const TCommand kCommands[] = {
     {"whois", tarnbeck::cli::WhoIsCommand, "whois ADDRESS [--port N]"},
     {"catalog",
      [](const TCommandContext&, std::vector<std::string> args) { return tarnbeck::cli::CatalogCommand(args); },
-     "catalog"},
+     "catalog [--format text|csv|json]"},
 };
 
 // What did not reach standard output (a full disk, a closed pipe) makes the command fail.

@@ -7,6 +7,7 @@
 #include "cli/command_report.h"
 #include "cli/commands.h"
 #include "cli/interrupt_stop.h"
+#include "cli/load_summary.h"
 #include "cli/options.h"
 #include "cli/report_printer.h"
 #include "cli/setting_flags.h"
@@ -51,7 +52,8 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   // stops that too.
   interrupt.NextStage();
   print.Stop = interrupt.Token();
-  PrintReports(*opened.Analyzer, print, Now(), LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs));
+  PrintReports(*opened.Analyzer, print, Now(),
+               LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs, print.Verbose));
   // The reports cover what could be read; a source that could not be is still a failure.
   for (const std::string& failure : opened.Failures) std::fprintf(stderr, "%s\n", VisibleText(failure).c_str());
   const int interrupted = ReportInterruptedLoad(*opened.Analyzer);

@@ -19,6 +19,7 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/listing.h"
 #include "cli/report_choice.h"
 #include "cli/terminal_width.h"
 #include "core/analyze_log.h"
@@ -42,17 +43,6 @@ std::vector<const TReportAction*> ChosenReports(const std::vector<const TReportA
       throw TarnbeckError("The report \"" + CategoryCaption(*action) + "\" is not available yet.");
   }
   return named;
-}
-
-const char* FormatName(uint8_t code) {
-  switch (code) {
-    case kFormatNcsa:
-      return "NCSA";
-    case kFormatW3C:
-      return "W3C";
-    default:
-      return "compressed";
-  }
 }
 
 // The export document a format writes; none for the formats printed report by report.
@@ -97,21 +87,7 @@ std::string FullCaption(const TReportAction& action, const std::string& captionL
   return category.empty() ? caption : category + " - " + caption;
 }
 
-std::string TimeOrDash(double time) { return time > 0 ? DateTimeText(Locale::C(), time) : "-"; }
-
 }  // namespace
-
-// The file list and the load's figures, printed before the reports in text form.
-std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs) {
-  std::string text = "Files:\n";
-  for (const TLogFileData& file : files)
-    text += "  " + VisibleText(file.FileName) + "  " + FormatName(file.FormatCode) + "  " +
-            FormatByteSize(static_cast<double>(file.Size)) + "  " + TimeOrDash(file.FirstTime) + " .. " +
-            TimeOrDash(file.LastTime) + "\n";
-  text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
-          " visits; load time " + std::to_string(loadMs) + "ms\n";
-  return text;
-}
 
 void ApplyReportSettings(const TMainSettings& settings, TPrintOptions& options) {
   options.LastDaysToShow = settings.LastDaysToShow;
@@ -143,6 +119,8 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
     options.Filter.emplace();
     ApplyFilterOptions(criteria, *options.Filter);
     options.Reports.push_back(FindReportAction("actFilterLogData"));
+  } else if (option == "-v" || option == "--verbose") {
+    options.Verbose = true;
   } else if (option == "--width") {
     options.Width = static_cast<size_t>(args.IntValue(option, 0, kWidestTextLine));
   } else if (option == "-o" || option == "--output") {
@@ -198,9 +176,12 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
       case TOutputFormat::Text:
         out << '\n';
         WriteTextTable(out, grid, FullCaption(action, frame.CaptionLine), width);
+        if (!frame.Note.empty()) out << VisibleText(frame.Note) << '\n';
         break;
       case TOutputFormat::Csv:
         if (i > 0) out << "\r\n";
+        // A line naming each table lets a reader split a file of several.
+        if (reports.size() > 1) out << "# " << VisibleText(FullCaption(action, frame.CaptionLine)) << "\r\n";
         WriteCsv(out, grid);
         break;
       case TOutputFormat::Json:
@@ -213,6 +194,9 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
       case TOutputFormat::Dashboard:
         break;  // documents are exported above
     }
+    // CSV and JSON hold the table alone: the note goes to the reader of the terminal.
+    if (options.Format != TOutputFormat::Text && !frame.Note.empty())
+      std::fprintf(stderr, "%s\n", VisibleText(frame.Note).c_str());
   }
   if (options.Format == TOutputFormat::Json) out << "\n]\n";
 
@@ -226,14 +210,26 @@ void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime 
 }
 
 int CatalogCommand(std::vector<std::string> argList) {
-  if (!argList.empty()) throw UsageError("catalog takes no arguments");
-  std::printf(
-      "--report takes the action, the caption or Category/Caption, in any case; several with commas; or all.\n");
-  std::printf("%-28s %-15s %-27s %4s  %-9s  %s\n", "Action", "Category", "Caption", "Code", "Available",
-              "Category/Caption");
+  TArgs args(std::move(argList));
+  TListingFormat format = TListingFormat::Text;
+  while (!args.Done()) {
+    const std::string option = args.Take();
+    if (!TakeListingFormat(option, args, format)) throw UsageError("unknown option " + option);
+  }
+  TListing listing{{{"Action", "action", 28},
+                    {"Category", "category", 15},
+                    {"Caption", "caption", 27},
+                    {"Code", "code", 4, true, TListingKind::Number},
+                    {"Available", "available", 9, false, TListingKind::YesNo},
+                    {"Category/Caption", "name"}},
+                   {}};
   for (const TReportAction& action : ReportCatalog())
-    std::printf("%-28s %-15s %-27s %4d  %-9s  %s\n", action.Name, action.Category.Name, action.Caption,
-                action.ReportCode, action.Available() ? "yes" : "no", CategoryCaption(action).c_str());
+    listing.Rows.push_back({action.Name, action.Category.Name, action.Caption, std::to_string(action.ReportCode),
+                            action.Available() ? "yes" : "no", CategoryCaption(action)});
+  if (format == TListingFormat::Text)
+    std::cout << "--report takes the action, the caption or Category/Caption, in any case; several with commas; or "
+                 "all.\n";
+  WriteListing(std::cout, listing, format);
   return 0;
 }
 

@@ -33,6 +33,7 @@ struct TPrintOptions {
   int LastDaysToShow = 31;      // days the Day Span report goes back
   bool ExcludeSearchFromReferrers = true;
   std::optional<TFilterData> Filter;  // --filter: the filtered log list
+  bool Verbose = false;               // -v: the load summary shows the first lines left out
   std::string CreditAddress;          // the HTML export's credit link; empty: none
   std::stop_token Stop;               // Ctrl-C
 };
@@ -51,8 +52,5 @@ int CatalogCommand(std::vector<std::string> args);
 // The exit code after the reports of a load: kExitInterrupted, with a line on stderr that the
 // reports cover the lines read so far, when Ctrl-C cut the load short; else 0.
 int ReportInterruptedLoad(const TLogAnalyzer& analyzer);
-
-// The file list and the load's figures, printed before the reports in text form.
-std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs);
 
 }  // namespace tarnbeck::cli

@@ -1,6 +1,7 @@
 // tarnbeck-cli reports, filters and options: the report definitions and settings of the program's
 // folder, with the validation the report settings dialog applies.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/filter_summary.h"
@@ -14,6 +15,7 @@
 #include "base/visible_text.h"
 #include "cli/commands.h"
 #include "cli/filter_options.h"
+#include "cli/listing.h"
 #include "cli/options.h"
 #include "cli/remote_options.h"
 #include "core/diverse.h"
@@ -44,7 +46,9 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
     } else if (option == "--default-page") {
       report.DefaultPage = Trimmed(args.Value(option));
     } else if (option == "--log") {
-      logs.push_back({true, args.Value(option)});
+      // Stored as an absolute path, so that the report opens the same files from any folder.
+      const std::string path = args.Value(option);
+      logs.push_back({true, path.empty() ? path : std::filesystem::absolute(path).lexically_normal().string()});
       logsGiven = true;
     } else if (option == "--target") {
       targets.push_back(args.Value(option));
@@ -69,14 +73,18 @@ void PrintFlaggedLines(const std::string& memo) {
     std::printf("  [%c] %s\n", entry.Active ? 'x' : ' ', VisibleText(entry.Text).c_str());
 }
 
-void ListReports(TDM1& store) {
-  std::printf("%-30s  %-30s  %12s  %s\n", "Report Name", "Domain", "File size", "From - To Date");
+void ListReports(TDM1& store, TListingFormat format) {
+  TListing listing{{{"Report Name", "name", 30},
+                    {"Domain", "domain", 30},
+                    {"File size", "file_size", 12, true},
+                    {"From - To Date", "dates"}},
+                   {}};
   for (const TReportDefinition& report : store.ListReports()) {
     const TReportSummary summary =
         SummarizeReportFiles(report.LogFiles, report.FTPFiles, report.WEBFiles, Locale::System());
-    std::printf("%-30s  %-30s  %12s  %s\n", VisibleText(report.Name).c_str(), VisibleText(report.Domain).c_str(),
-                summary.SizeText.c_str(), summary.DateText.c_str());
+    listing.Rows.push_back({report.Name, report.Domain, summary.SizeText, summary.DateText});
   }
+  WriteListing(std::cout, listing, format);
 }
 
 const char* PeriodText(const TReportDefinition& report, std::string& buffer) {
@@ -176,8 +184,12 @@ int ReportsCommand(const TCommandContext& context, std::vector<std::string> argL
   TProgramStore program(folder, verb == "list" || verb == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   if (verb == "list") {
-    if (!args.Done()) throw UsageError("reports list takes no arguments");
-    ListReports(store);
+    TListingFormat format = TListingFormat::Text;
+    while (!args.Done()) {
+      const std::string option = args.Take();
+      if (!TakeListingFormat(option, args, format)) throw UsageError("reports list takes only --format");
+    }
+    ListReports(store, format);
     return 0;
   }
   if (args.Done()) throw UsageError("reports " + verb + " needs a report name");

@@ -3,6 +3,7 @@
 // visit numbering). Report builders read it.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
@@ -110,7 +111,7 @@ class TLogAnalyzer {
   // Parsing (the line is the store's scratch slot's source; it may be changed in place), by the
   // rules of the file being loaded: the line split (TSplitRules::Split), then PoolSplitLine.
   bool ParseLine(char* line, size_t length);
-  // Pools the texts into the store's scratch slot; returns split.Accepted.
+  // Pools the texts into the store's scratch slot; returns whether the line is kept.
   bool PoolSplitLine(const TSplitLine& split);
   // Reads ahead the pool memory a coming PoolSplitLine of the line will need: stage 0 the
   // buckets, stage 1 (later) the texts.
@@ -178,6 +179,18 @@ class TLogAnalyzer {
   int32_t ClientErrorCount = 0;
   int32_t NextVisit = 0;
   int32_t MaxFilterRows = 1000;
+  // Lines of the files' bodies read (blank lines and W3C directives not counted) and those left out,
+  // by reason (TLineSkip; kLineKept stays 0): read = stored + left out.
+  int64_t LinesRead = 0;
+  std::array<int64_t, kLineSkipReasons> SkippedLines{};
+  // The first lines left out for each reason, in reading order, for a reader who wonders why.
+  struct TSkippedLine {
+    TLineSkip Reason;
+    std::string Text;  // cut at kSkippedSampleBytes
+  };
+  static constexpr int64_t kSkippedSamplesPerReason = 3;
+  static constexpr size_t kSkippedSampleBytes = 300;
+  std::vector<TSkippedLine> SkippedSamples;
   uint64_t LoadId = 0;  // new for every load, so that files of one load are known as its own
 
  private:
@@ -195,8 +208,9 @@ class TLogAnalyzer {
   void CommitRequest();
   // Adds the request to the load totals: first and last time, bytes and the status counters.
   void AddToTotals(const TLogRequest& request);
-  // Commits the scratch slot's request when every filter lets it through.
-  void CommitFiltered(const std::vector<TFilterData>& filters);
+  // Commits the scratch slot's request when every filter lets it through; false when one did not.
+  bool CommitFiltered(const std::vector<TFilterData>& filters);
+  void CountSkipped(TLineSkip reason, std::string_view line);
   void LastLinePass(TLineReader& reader);
   void LoadExcludeList();
   void EnsureCapacity(int32_t capacity);

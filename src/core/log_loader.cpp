@@ -42,6 +42,9 @@ void TLogAnalyzer::Reset() {
   LoadId = NewLoadId();
   TotalBytes = 0;
   NotModifiedCount = PartialCount = ClientErrorCount = 0;
+  LinesRead = 0;
+  SkippedLines = {};
+  SkippedSamples.clear();
 }
 
 void TLogAnalyzer::EnsureCapacity(int32_t capacity) {
@@ -64,7 +67,7 @@ bool TLogAnalyzer::PoolSplitLine(const TSplitLine& split) {
   request.Url = UrlPool.Intern(split.Url.Text, split.Url.Hash);
   request.Referrer = ReferrerPool.Intern(split.Referrer.Text, split.Referrer.Hash);
   request.Agent = AgentPool.Intern(split.Agent.Text, split.Agent.Hash);
-  return split.Accepted;
+  return split.Skip == kLineKept;
 }
 
 void TLogAnalyzer::PrefetchSplitLine(const TSplitLine& split, int stage) const {
@@ -99,11 +102,17 @@ void TLogAnalyzer::CommitRequest() {
   if (++RequestCount >= Capacity) EnsureCapacity(Capacity + 20000);
 }
 
-void TLogAnalyzer::CommitFiltered(const std::vector<TFilterData>& filters) {
+bool TLogAnalyzer::CommitFiltered(const std::vector<TFilterData>& filters) {
   const TLogRequest& request = Requests[static_cast<size_t>(RequestCount)];
   for (const TFilterData& filter : filters)
-    if (!FilterMatches(filter, request)) return;
+    if (!FilterMatches(filter, request)) return false;
   CommitRequest();
+  return true;
+}
+
+void TLogAnalyzer::CountSkipped(TLineSkip reason, std::string_view line) {
+  if (++SkippedLines[reason] <= kSkippedSamplesPerReason)
+    SkippedSamples.push_back({reason, std::string(line.substr(0, kSkippedSampleBytes))});
 }
 
 void TLogAnalyzer::LoadExcludeList() {
@@ -208,11 +217,17 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
       }
       if (stop.stop_requested()) {
         cancelled_ = true;
+        LinesRead += static_cast<int64_t>(i);
         break;
       }
-      if (PoolSplitLine(batch->Lines[i])) CommitFiltered(filters);
+      const TSplitLine& split = batch->Lines[i];
+      if (!PoolSplitLine(split))
+        CountSkipped(split.Skip, split.Line);
+      else if (!CommitFiltered(filters))
+        CountSkipped(kLineFiltered, split.Line);
     }
     if (cancelled_) break;
+    LinesRead += static_cast<int64_t>(count);
   }
 
   if (rules_.DateSelection == 1) LastTime = rules_.ToDate;

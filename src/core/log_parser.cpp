@@ -144,8 +144,8 @@ size_t SkipBlanks(const char* line, size_t length, size_t pos) {
   return pos;
 }
 
-// Splits the line into split; returns whether the line is kept.
-bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine& split) {
+// Splits the line into split; returns why the line is left out, or kLineKept.
+TLineSkip SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine& split) {
   TLogRequest& request = split.Request;
 
   // Field 1: host.
@@ -156,31 +156,31 @@ bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine
   size_t cursor = SkipBlanks(line, length, end + 1);
 
   // Field 2: identity, read and discarded.
-  if (cursor >= length) return false;
+  if (cursor >= length) return kLineMalformed;
   end = FindFrom(line, length, cursor, ' ');
   cursor = SkipBlanks(line, length, end + 1);
 
   // Field 3: authenticated user, up to the character before the first "[".
-  if (cursor >= length) return false;
+  if (cursor >= length) return kLineMalformed;
   const size_t bracket = FindFrom(line, length, cursor, '[');
   split.User.Text = Slice(line, cursor, bracket > cursor ? bracket - 1 : cursor);
   cursor = bracket;
 
   // Field 4: date, inside the brackets.
-  if (cursor >= length) return false;
+  if (cursor >= length) return kLineMalformed;
   size_t start = cursor + 1;
   end = FindFrom(line, length, start, ']');
   request.Time = rules.ParseDate(Slice(line, start, end));
-  if (request.Time <= 0) return false;
+  if (request.Time <= 0) return kLineMalformed;
   switch (rules.DateSelection) {
     case 1: {
       const double day = WholeDays(request.Time);
-      if (day < rules.FromDate || day > rules.ToDate) return false;
+      if (day < rules.FromDate || day > rules.ToDate) return kLineOutsidePeriod;
       break;
     }
     case 2:
     case 3:
-      if (request.Time < rules.PeriodStart) return false;
+      if (request.Time < rules.PeriodStart) return kLineOutsidePeriod;
       break;
     default:
       break;
@@ -188,7 +188,7 @@ bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine
   cursor = SkipBlanks(line, length, end + 1);
 
   // Field 5: the quoted request: method, target, protocol.
-  if (cursor >= length) return true;
+  if (cursor >= length) return kLineKept;
   start = cursor + 1;
   end = FindClosingQuote(line, length, start);
   {
@@ -207,7 +207,7 @@ bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine
         target = rest.substr(0, targetEnd);
         if (targetEnd != std::string_view::npos) protocol = rest.substr(targetEnd + 1);
       }
-      if (!rules.Excludes.empty() && rules.IsExcluded(target)) return false;
+      if (!rules.Excludes.empty() && rules.IsExcluded(target)) return kLineExcluded;
       split.Url.Text = target == "/" ? std::string_view(rules.RootTarget) : target;
       if (protocol == "HTTP/1.0")
         request.Protocol = 1;
@@ -218,17 +218,17 @@ bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine
   cursor = SkipBlanks(line, length, end + 1);
 
   // Fields 6 and 7: status and bytes.
-  if (cursor >= length) return true;
+  if (cursor >= length) return kLineKept;
   end = FindFrom(line, length, cursor, ' ');
   request.Status = line[cursor] == '-' ? 0 : static_cast<uint16_t>(NumberOrZero(Slice(line, cursor, end)));
   cursor = SkipBlanks(line, length, end + 1);
-  if (cursor >= length) return true;
+  if (cursor >= length) return kLineKept;
   end = FindFrom(line, length, cursor, ' ');
   request.Bytes = line[cursor] == '-' ? 0 : ByteCountOrZero(Slice(line, cursor, end));
   cursor = SkipBlanks(line, length, end + 1);
 
   // Field 8: referrer.
-  if (cursor >= length) return true;
+  if (cursor >= length) return kLineKept;
   start = cursor + 1;
   end = FindClosingQuote(line, length, start);
   {
@@ -239,13 +239,13 @@ bool SplitFields(const TSplitRules& rules, char* line, size_t length, TSplitLine
   cursor = SkipBlanks(line, length, end + 1);
 
   // Field 9: user agent (W3C logs write its blanks as "+").
-  if (cursor >= length) return true;
+  if (cursor >= length) return kLineKept;
   start = cursor + 1;
   end = FindClosingQuote(line, length, start);
   if (rules.FormatCode == kFormatW3C)  // written without a branch, so that the loop runs a vector at a time
     for (size_t i = start; i < end; ++i) line[i] = line[i] == '+' ? ' ' : line[i];
   split.Agent.Text = Slice(line, start, end);
-  return true;
+  return kLineKept;
 }
 
 }  // namespace
@@ -292,7 +292,8 @@ bool TSplitRules::IsExcluded(std::string_view target) const {
 
 void TSplitRules::Split(char* line, size_t length, TSplitLine& split) const {
   split = TSplitLine{};
-  split.Accepted = SplitFields(*this, line, length, split);
+  split.Line = {line, length};
+  split.Skip = SplitFields(*this, line, length, split);
   for (TSplitText* text : {&split.Host, &split.User, &split.Url, &split.Referrer, &split.Agent})
     if (!text->Text.empty()) text->Hash = THashStringList::Hash(text->Text);
 }

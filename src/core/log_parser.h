@@ -62,12 +62,23 @@ struct TSplitText {
   uint32_t Hash = 0;
 };
 
+// Why a line is left out of the store; kLineKept for a line that is stored.
+enum TLineSkip : uint8_t {
+  kLineKept,
+  kLineMalformed,      // fields missing or the date unreadable
+  kLineExcluded,       // its target's extension is on the exclusion list
+  kLineOutsidePeriod,  // dated outside the report's period
+  kLineFiltered,       // a report filter left it out (decided after the split)
+};
+constexpr size_t kLineSkipReasons = 5;
+
 // A log line split into its fields. Texts the line does not reach and texts that are not pooled
 // (a "-" referrer) stay empty; the views point into the line.
 struct TSplitLine {
   TLogRequest Request;  // every field but the pooled texts, whose indexes stay 0
   TSplitText Host, User, Url, Referrer, Agent;
-  bool Accepted = false;  // whether the line is kept
+  std::string_view Line;  // the whole line
+  TLineSkip Skip = kLineMalformed;
 };
 
 // An extension whose targets are left out, with its hash.

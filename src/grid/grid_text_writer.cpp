@@ -58,15 +58,6 @@ bool StartsAsFormula(std::string_view text) {
   return text.size() > 1 && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
 }
 
-// A field of the file: control bytes in visible form (line breaks stay, quoted) and, for texts, a
-// leading apostrophe before a formula start, which the spreadsheet shows as text. Numbers are
-// left alone, so that a negative number stays a number.
-std::string CsvField(const std::string& text, bool isText) {
-  std::string field = VisibleText(text, TLineBreaks::Kept);
-  if (isText && StartsAsFormula(field)) field.insert(0, 1, '\'');
-  return CsvQuoted(field);
-}
-
 // The code point of a C1 control (U+0080 to U+009F, which a terminal would obey) at bytes[i],
 // written as a UTF-8 pair or as a Latin-1 byte; 0 when there is none.
 unsigned char C1Control(const std::string& bytes, size_t i, bool utf8) {
@@ -101,6 +92,12 @@ std::string JsonValue(const TVrRow& row, int c) {
 }
 
 }  // namespace
+
+std::string CsvField(const std::string& text, bool isText) {
+  std::string field = VisibleText(text, TLineBreaks::Kept);
+  if (isText && StartsAsFormula(field)) field.insert(0, 1, '\'');
+  return CsvQuoted(field);
+}
 
 std::string JsonString(const std::string& bytes) {
   const bool utf8 = IsValidUtf8(bytes);

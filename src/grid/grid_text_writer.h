@@ -27,6 +27,10 @@ void WriteTextTable(std::ostream& out, const TVrTree& grid, const std::string& c
 void WriteCsv(std::ostream& out, const TVrTree& grid);
 // One JSON object: action, caption, code, columns, rows with their cells' kinds, values and texts.
 void WriteJson(std::ostream& out, const TVrTree& grid, const TReportInfo& info);
+// A field of a CSV line: control bytes in visible form (line breaks stay, quoted) and, for texts, a
+// leading apostrophe before a formula start, which the spreadsheet shows as text. Numbers are left
+// alone, so that a negative number stays a number.
+std::string CsvField(const std::string& text, bool isText);
 // A JSON string literal of bytes: UTF-8 when the bytes are valid UTF-8, otherwise read as Latin-1.
 // Control characters (C0, DEL, C1) are written as \u escapes.
 std::string JsonString(const std::string& bytes);

@@ -47,7 +47,7 @@ TEST(AnalyzeCommand, CatalogListsEveryAction) {
   const Result result = RunCli(dir.Dir(), "catalog");
   ASSERT_EQ(result.ExitCode, 0);
   EXPECT_NE(
-      result.Output.find("actGeneral                                   General                        1  yes        "
+      result.Output.find("actGeneral                                     General                         1  yes        "
                          "General\n"),
       std::string::npos)
       << result.Output;
@@ -324,6 +324,79 @@ TEST(AnalyzeCommand, ReportsByActionCaptionOrCategory) {
       EXPECT_EQ(std::count(result.Output.begin(), result.Output.end(), '\n'), usage ? 2 : 1) << result.Output;
     }
   }
+}
+
+// A CSV of several tables names each on a line of its own, the two "Domains" tables apart; a CSV
+// of one table is that table alone.
+TEST(AnalyzeCommand, CsvOfSeveralReportsNamesEachTable) {
+  test::TTempDir dir;
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00"));
+  const std::vector<std::string> lines = Lines(
+      RunCli(dir.Dir(), "analyze --format csv --report general,visitors/domains,referring/domains " + log).Output);
+  std::vector<std::string> named;  // each naming line and the column captions under it
+  for (size_t i = 0; i + 1 < lines.size(); ++i)
+    if (lines[i].rfind("# ", 0) == 0) named.push_back(lines[i] + " | " + lines[i + 1]);
+  EXPECT_EQ(named, (std::vector<std::string>{"# General | Item,Value",
+                                             "# Visitors - Domains | Domain,Hits,Hits %,Users,Users %",
+                                             "# Referring - Domains | Domain name,Hits,Users,Targets"}));
+  EXPECT_EQ(lines.front(), "# General");
+
+  const Result single = RunCli(dir.Dir(), "analyze --format csv --report browser " + log);
+  EXPECT_EQ(single.Output.rfind("Browser,Hits,", 0), 0u) << single.Output;
+  EXPECT_EQ(single.Output.find("\n#"), std::string::npos) << single.Output;
+}
+
+// The filtered list stops at 1000 rows and says so, with the number of matches in all; the CSV
+// stays the table alone and the note goes to standard error.
+TEST(AnalyzeCommand, FilteredListTellsWhereItWasCut) {
+  test::TTempDir dir;
+  std::string lines;
+  for (int i = 0; i < 1200; ++i) {
+    char clock[16];
+    std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", 10 + i / 3600, i / 60 % 60, i % 60);
+    lines += test::Combined("h" + std::to_string(i), clock, i % 2 == 0 ? "/even" : "/odd");
+  }
+  const std::string log = dir.Write("a.log", lines);
+  const std::string note = "The list stops at 1,000 rows: 1,000 of 1,200 matching rows shown.\n";
+  const std::string all = "analyze --locale C --filter '--request /' ";
+  EXPECT_NE(RunCli(dir.Dir(), all + log).Output.find(note), std::string::npos);
+  const Result csv = RunCli(dir.Dir(), all + "--format csv " + log, {.StdoutPath = dir.Path("out.csv")});
+  EXPECT_EQ(csv.Output, note);
+  EXPECT_EQ(Lines(test::ReadFile(dir.Path("out.csv"))).size(), 1001u);
+  const Result some = RunCli(dir.Dir(), "analyze --locale C --filter '--request /even' " + log);
+  EXPECT_EQ(some.Output.find("The list stops"), std::string::npos) << "600 matches fit";
+}
+
+// The summary accounts for every line read; -v shows the first lines left out and why.
+TEST(AnalyzeCommand, SummaryCountsTheLinesLeftOut) {
+  test::TTempDir dir;
+  const std::string log = dir.Write("a.log", "garbage\n" + test::Combined("a", "10:00:00", "/a.gif") +
+                                                 test::Combined("a", "10:00:01") + test::Combined("b", "10:00:02"));
+  const std::string counts =
+      "Read 4 lines, skipped 1 malformed, 1 excluded (extension or filter), 0 outside the period\n";
+  const Result plain = RunCli(dir.Dir(), "analyze --exclude-ext gif " + log);
+  EXPECT_NE(plain.Output.find(counts + "Loaded 2 requests"), std::string::npos) << plain.Output;
+  EXPECT_EQ(plain.Output.find("First lines skipped"), std::string::npos) << plain.Output;
+  const Result verbose = RunCli(dir.Dir(), "analyze -v --exclude-ext gif " + log);
+  EXPECT_NE(verbose.Output.find("First lines skipped:\n  malformed: garbage\n  excluded by extension: a - - [10/Oct"),
+            std::string::npos)
+      << verbose.Output;
+}
+
+// A file of which not one line parses is no log: exit 1 rather than empty reports.
+TEST(AnalyzeCommand, NothingRecognisedIsAnError) {
+  test::TTempDir dir;
+  const std::string text = dir.Write("notes.log", "shopping list\nmilk\n");
+  for (const std::string& file : {text, std::string("/bin/ls")}) {
+    const Result result = RunCli(dir.Dir(), "analyze " + file);
+    EXPECT_EQ(result.ExitCode, 1) << file;
+    EXPECT_EQ(result.Output, "tarnbeck-cli analyze: no log lines recognised in " + file + "\n");
+  }
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00"));
+  EXPECT_EQ(RunCli(dir.Dir(), "analyze " + text + " " + log).ExitCode, 0) << "one file of log lines is enough";
+  const std::string old = dir.Write("old.log", test::Combined("a", "10:00:00"));
+  EXPECT_EQ(RunCli(dir.Dir(), "analyze --period from:2020-01-01:to:2020-01-02 " + old).ExitCode, 0)
+      << "lines outside the period were recognised";
 }
 
 TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {

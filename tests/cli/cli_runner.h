@@ -28,12 +28,8 @@ struct RunOptions {
 // The capabilities that let root pass over file modes, dropped for RunOptions::Unprivileged.
 constexpr const char* kWithoutFileCapabilities = "setpriv --bounding-set=-dac_override,-dac_read_search,-fowner -- ";
 
-inline Result RunCli(const std::string& home, const std::string& args, const RunOptions& options = {}) {
-  const std::string prefix = options.Unprivileged && geteuid() == 0 ? kWithoutFileCapabilities : "";
-  const std::string redirect = options.StdoutPath.empty() ? "" : " >'" + options.StdoutPath + "'";
-  const std::string pipeIn = options.StdinFrom.empty() ? "" : options.StdinFrom + " | ";
-  const std::string command =
-      pipeIn + "TARNBECK_HOME='" + home + "' TZ=UTC " + prefix + "'" TARNBECK_CLI "' " + args + " 2>&1" + redirect;
+// A shell command's exit code and standard output.
+inline Result RunShell(const std::string& command) {
   FILE* pipe = popen(command.c_str(), "r");
   std::string output;
   std::array<char, 4096> buffer;
@@ -41,6 +37,14 @@ inline Result RunCli(const std::string& home, const std::string& args, const Run
   while ((n = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), n);
   const int status = pclose(pipe);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+inline Result RunCli(const std::string& home, const std::string& args, const RunOptions& options = {}) {
+  const std::string prefix = options.Unprivileged && geteuid() == 0 ? kWithoutFileCapabilities : "";
+  const std::string redirect = options.StdoutPath.empty() ? "" : " >'" + options.StdoutPath + "'";
+  const std::string pipeIn = options.StdinFrom.empty() ? "" : options.StdinFrom + " | ";
+  return RunShell(pipeIn + "TARNBECK_HOME='" + home + "' TZ=UTC " + prefix + "'" TARNBECK_CLI "' " + args + " 2>&1" +
+                  redirect);
 }
 
 // A command that must fail: its exit code and a part of its message.

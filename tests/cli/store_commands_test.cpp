@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <future>
 #include <set>
 #include <sstream>
 #include <vector>
 
+#include "app/report_catalog.h"
 #include "cli/cli_runner.h"
 #include "test_support.h"
 
@@ -38,6 +40,60 @@ TEST_F(StoreCommands, ReportLifeCycle) {
 
   Ok("reports delete 'Copy of Store'");
   EXPECT_EQ(Ok("reports list").find("Copy of Store"), std::string::npos);
+}
+
+// A reader of the listings: the JSON and the CSV parse, and hold the same rows with the same fields
+// in the same order (true and false are "yes" and "no" in CSV). Prints the number of rows.
+constexpr const char* kListingCheck = R"(
+import csv, json, sys
+rows = json.load(open(sys.argv[1]))
+table = list(csv.reader(open(sys.argv[2], newline='')))
+assert len(table) == len(rows) + 1, (len(table), len(rows))
+for record, line in zip(rows, table[1:]):
+    assert len(line) == len(record) == len(table[0]), (line, record)
+    for value, cell in zip(record.values(), line):
+        if isinstance(value, bool): value = 'yes' if value else 'no'
+        assert cell == str(value), (cell, value)
+print(len(rows))
+)";
+
+TEST_F(StoreCommands, ListingsAsJsonAndCsv) {
+  Ok("reports add 'Shop, \"north\"' --domain shop.example");
+  Ok("reports add Blog --domain blog.example --log '" + logs.Write("a.log", test::Combined("10.0.0.1", "10:00:00")) +
+     "'");
+  logs.Write("check.py", kListingCheck);
+  const struct {
+    std::string Command;
+    std::string Rows;
+    std::string Field;  // a field as JSON writes it
+  } cases[] = {
+      {"reports list", "2", "\"name\": \"Shop, \\\"north\\\"\", \"domain\": \"shop.example\""},
+      {"catalog", std::to_string(ReportCatalog().size()), "\"code\": 1, \"available\": true"},
+  };
+  for (const auto& c : cases) {
+    for (const char* format : {"json", "csv"}) {
+      const Result result = Cli(c.Command + " --format=" + format, {.StdoutPath = logs.Path(format)});
+      ASSERT_EQ(result.ExitCode, 0) << c.Command << " " << format << "\n" << result.Output;
+    }
+    EXPECT_EQ(test::ReadFile(logs.Path("json")).find("--report takes"), std::string::npos);
+    EXPECT_NE(test::ReadFile(logs.Path("json")).find(c.Field), std::string::npos) << test::ReadFile(logs.Path("json"));
+    const Result check = test::RunShell("/usr/bin/python3 " + logs.Path("check.py") + " " + logs.Path("json") + " " +
+                                        logs.Path("csv") + " 2>&1");
+    EXPECT_EQ(check.ExitCode, 0) << c.Command << "\n" << check.Output;
+    EXPECT_EQ(check.Output, c.Rows + "\n") << c.Command;
+  }
+  ExpectErrors({{"reports list --format xml", 2, "--format takes text, csv or json"},
+                {"catalog --format", 2, "--format"},
+                {"catalog extra", 2, "unknown option extra"}});
+}
+
+// A log given by a relative path is stored absolute, so that the report opens it from anywhere.
+TEST_F(StoreCommands, LogPathsAreStoredAbsolute) {
+  Ok("reports add Shop --domain shop.example --log logs/../access.log --log /var/log/x.log");
+  const std::string shown = Ok("reports show Shop");
+  EXPECT_NE(shown.find("  [x] " + (std::filesystem::current_path() / "access.log").string() + "\n"), std::string::npos)
+      << shown;
+  EXPECT_NE(shown.find("  [x] /var/log/x.log\n"), std::string::npos) << shown;
 }
 
 TEST_F(StoreCommands, ValidationMessages) {

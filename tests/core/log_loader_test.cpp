@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <stop_token>
 #include <string>
 #include <tuple>
@@ -185,6 +186,48 @@ TEST_F(Periods, TheFourKinds) {
     Load(FourDays());
     EXPECT_EQ(analyzer.RequestCount, c.Requests) << "DateSelection " << int(c.Period.DateSelection);
   }
+}
+
+// Every line read is stored or counted under one reason; the first lines of each reason are kept
+// as samples, and a second file adds to the counts until the next Reset.
+TEST_F(Periods, LinesLeftOutAreCountedByReason) {
+  TFilterData excludeHost;
+  excludeHost.Exclude = true;
+  excludeHost.Filters = kFilterDomain;
+  excludeHost.Domain = "blocked";
+  test::ChangeSettings(analyzer, [&](TLoadSettings& settings) {
+    settings.Period = {.DateSelection = 3, .LastDays = 2};
+    settings.ExcludeOverride = std::vector<std::string>{"gif"};
+    settings.ReportFilters = {excludeHost};
+  });
+  const std::string malformed = "not a log line\n1.2.3.4 - - [99/Xyz/2000:10:00:00 +0000] \"GET / HTTP/1.0\" 200 1\n";
+  const std::string log = malformed + Combined("h", "12:00:00", "/a.gif", 200, "13") +
+                          Combined("blocked", "12:00:00", "/a", 200, "13") + FourDays();
+  Load(log);
+  EXPECT_EQ(analyzer.LinesRead, 8);
+  EXPECT_EQ(analyzer.RequestCount, 3);
+  EXPECT_EQ(analyzer.SkippedLines, (std::array<int64_t, kLineSkipReasons>{0, 2, 1, 1, 1}));
+  std::vector<std::pair<TLineSkip, std::string>> samples;
+  for (const TLogAnalyzer::TSkippedLine& line : analyzer.SkippedSamples)
+    samples.emplace_back(line.Reason, line.Text.substr(0, 9));
+  EXPECT_EQ(samples, (std::vector<std::pair<TLineSkip, std::string>>{{kLineMalformed, "not a log"},
+                                                                     {kLineMalformed, "1.2.3.4 -"},
+                                                                     {kLineExcluded, "h - - [13"},
+                                                                     {kLineFiltered, "blocked -"},
+                                                                     {kLineOutsidePeriod, "h10 - - ["}}));
+
+  Load(log + malformed + malformed, "second.log");
+  EXPECT_EQ(analyzer.LinesRead, 20);
+  EXPECT_EQ(analyzer.SkippedLines[kLineMalformed], 8);
+  EXPECT_EQ(std::count_if(analyzer.SkippedSamples.begin(), analyzer.SkippedSamples.end(),
+                          [](const auto& line) { return line.Reason == kLineMalformed; }),
+            3)
+      << "three samples a reason at most";
+  EXPECT_EQ(analyzer.SkippedSamples.size(), 9u);
+  analyzer.Reset();
+  EXPECT_EQ(analyzer.LinesRead, 0);
+  EXPECT_EQ(analyzer.SkippedLines, (std::array<int64_t, kLineSkipReasons>{}));
+  EXPECT_TRUE(analyzer.SkippedSamples.empty());
 }
 
 TEST_F(Periods, LinesOnTheEdgesAreKept) {

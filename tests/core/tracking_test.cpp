@@ -107,7 +107,7 @@ TEST_F(Tracking, FilteredLogList) {
   grid.Columns().Clear();
   for (const TReportColumn& column : FindReportAction("actFilterLogData")->Columns)
     grid.Columns().Add(column.Caption, column.Kind);
-  BuildFilteredLogList(analyzer, grid, filter);
+  EXPECT_EQ(BuildFilteredLogList(analyzer, grid, filter), 1u);
   ASSERT_EQ(grid.Rows().Count(), 1);
   EXPECT_EQ(Text(0, 4), "GET /match");
   EXPECT_EQ(Text(0, 3), "2000-10-10 10:01:00");
@@ -115,7 +115,7 @@ TEST_F(Tracking, FilteredLogList) {
 
   grid.Rows().Clear();
   filter.TrackUser = true;
-  BuildFilteredLogList(analyzer, grid, filter);
+  EXPECT_EQ(BuildFilteredLogList(analyzer, grid, filter), 2u);
   ASSERT_EQ(grid.Rows().Count(), 2) << "the rest of the visit, not its earlier requests";
   EXPECT_EQ(Text(1, 4), "GET /y");
 
@@ -142,8 +142,9 @@ TEST_F(Tracking, FilteredLogListStopsAt1000Rows) {
   filter.Filters = kFilterRequest;
   filter.Request = "/p";
   filter.TrackUser = true;
-  BuildFilteredLogList(analyzer, grid, filter);
   // 500 matches with their visits' second request make 1000 rows; the 501st match's visit is cut.
+  // Every match and its visit's request count: 2400 rows without the limit.
+  EXPECT_EQ(BuildFilteredLogList(analyzer, grid, filter), 2400u);
   EXPECT_EQ(grid.Rows().Count(), 1001);
   EXPECT_EQ(Text(1000, 4), "GET /p");
 }

@@ -4,8 +4,10 @@
 
 namespace tarnbeck {
 
-void BuildFilteredLogList(const TLogAnalyzer& analyzer, TVrTree& grid, TFilterData filter) {
+size_t BuildFilteredLogList(const TLogAnalyzer& analyzer, TVrTree& grid, TFilterData filter) {
   PrepareFilter(filter);
+  size_t matched = 0;
+  bool full = false;  // past the row limit the rows are only counted
   int32_t added = 0;
   int32_t trackedVisit = -1;
   bool tracking = false;
@@ -16,21 +18,25 @@ void BuildFilteredLogList(const TLogAnalyzer& analyzer, TVrTree& grid, TFilterDa
       tracking = false;
       if (!analyzer.FilterMatches(filter, request)) continue;
     }
-    TVrRow& row = grid.Rows().Add();
-    for (const int c : {0, 1, 2, 4, 7, 8}) row.SetText(c, analyzer.RequestFieldText(c, i));
-    row.SetFloat(3, request.Time);
-    row.SetInteger(5, request.Status);
-    row.SetInteger(6, request.Bytes);
-    row.SetInteger(9, request.Visit);
-    if ((grid.Rows().Count() - 1) % 2 == 0) row.SetCellFormat(-1, 1);
-    ++added;
+    ++matched;
+    if (!full) {
+      TVrRow& row = grid.Rows().Add();
+      for (const int c : {0, 1, 2, 4, 7, 8}) row.SetText(c, analyzer.RequestFieldText(c, i));
+      row.SetFloat(3, request.Time);
+      row.SetInteger(5, request.Status);
+      row.SetInteger(6, request.Bytes);
+      row.SetInteger(9, request.Visit);
+      if ((grid.Rows().Count() - 1) % 2 == 0) row.SetCellFormat(-1, 1);
+      ++added;
+    }
     if (sameVisit) continue;
-    if (grid.Rows().Count() > analyzer.MaxFilterRows || added >= analyzer.MaxFilterRows) return;
+    if (grid.Rows().Count() > analyzer.MaxFilterRows || added >= analyzer.MaxFilterRows) full = true;
     if (filter.TrackUser) {
       trackedVisit = request.Visit;
       tracking = true;
     }
   }
+  return matched;
 }
 
 }  // namespace tarnbeck
