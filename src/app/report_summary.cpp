@@ -42,6 +42,8 @@ TReportSummary SummarizeReportFiles(const std::string& logFiles, const std::stri
     summary.R = -total;
   } else if (total < 1) {
     summary.DateText = "(No local files)";
+  } else if (last <= 0) {
+    summary.DateText = "(No log lines found)";  // no file has a dated line
   } else {
     summary.DateText = ShortDateText(locale, first) + " - " + ShortDateText(locale, last);
   }

@@ -14,6 +14,7 @@ TEST(ReportSummary, WhatTheReportListShows) {
   const std::string plain =
       dir.Write("a.log", test::Combined("h", "10:00:00") + test::Combined("h", "12:00:00", "/a", 200, "12"));
   const std::string packed = dir.Write("b.log.gz", std::string(100, 'x'));
+  const std::string noLines = dir.Write("notes.txt", "no log line here\n");
   const struct {
     std::string LogFiles, FtpFiles, WebFiles;
     double R;
@@ -25,6 +26,8 @@ TEST(ReportSummary, WhatTheReportListShows) {
       {"1" + packed, "", "", -100, "100 bytes", "(Compressed files)"},
       {"1" + plain + "\r\n0" + packed, "", "", 0, "", "2000-10-10 - 2000-10-12"},
       {"1" + dir.Path("missing.log"), "", "", 0, "??? bytes", "(No local files)"},
+      // Files without a dated line have no period to show (the dates read "-3391-09-26 - 1899-12-30").
+      {"1" + noLines, "", "", 17, "17 bytes", "(No log lines found)"},
   };
   for (const auto& c : cases) {
     const TReportSummary summary = SummarizeReportFiles(c.LogFiles, c.FtpFiles, c.WebFiles, Locale::C());
