@@ -153,8 +153,7 @@ TEST(VrSort, SortRowsLeavesSubRowsAndArrowsAndShowsTheNewOrder) {
   for (const int n : {1, 2}) grid.Rows().AddChild(first).SetInteger(0, n);
   first.Expand(999);
   grid.EndUpdate();
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
   grid.SortRows(0, kVrSortDown);
   EXPECT_EQ(VisibleTexts(grid, 0), (Texts{"3", "2", "1", "1", "2"}));
   EXPECT_EQ(view.Invalidates, 1);
@@ -224,8 +223,7 @@ TEST(VrSort, AFailedTitleSortStillEndsTheUpdate) {
   TVrTree grid;
   DeclareColumns(grid, {kVrInteger, kVrMarkup});
   AddRows(grid, {1, 3, 2}, {"x", "y", "z"});
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
   int events = 0;
   grid.OnSelectedRowChange = [&](TVrTree&, TVrRow&) { ++events; };
   EXPECT_EQ(ErrorOf([&] { grid.TitleSort(1); }), "Bad column type in sort");

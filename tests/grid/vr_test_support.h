@@ -10,16 +10,27 @@
 
 namespace tarnbeck::test {
 
+// Becomes the tree's view; the one of the two that goes first lets go of the other.
 class TRecordingView : public TVrTreeView {
  public:
+  explicit TRecordingView(TVrTree& tree) : tree_(&tree) { tree.SetView(this); }
+  ~TRecordingView() override {
+    if (tree_ != nullptr) tree_->SetView(nullptr);
+  }
+  TRecordingView(const TRecordingView&) = delete;
+  TRecordingView& operator=(const TRecordingView&) = delete;
+
   void Invalidate() override { ++Invalidates; }
   void UpdateLayout() override { ++Layouts; }
   void InvalidateRow(int visibleIndex) override { Rows.push_back(visibleIndex); }
-  void TreeDestroyed() override {}
+  void TreeDestroyed() override { tree_ = nullptr; }
 
   int Invalidates = 0;
   int Layouts = 0;
   std::vector<int> Rows;
+
+ private:
+  TVrTree* tree_;
 };
 
 // The message of the TarnbeckError that call raises, or "no error".

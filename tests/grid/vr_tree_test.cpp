@@ -194,8 +194,7 @@ TEST(VrRow, DisplayTextFollowsTheGridsFormatsLocaleAndZerosAsBlank) {
 TEST(VrTree, AddingRowsOutsideTheLockRefreshesAndSelectsTheFirstRow) {
   TVrTree grid;
   DeclareColumns(grid, {kVrInteger});
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
   std::vector<const TVrRow*> selected;
   grid.OnSelectedRowChange = [&](TVrTree& sender, TVrRow& row) {
     EXPECT_TRUE(sender.Updating());
@@ -216,8 +215,7 @@ TEST(VrTree, AddingRowsOutsideTheLockRefreshesAndSelectsTheFirstRow) {
 TEST(VrTree, TheLockHoldsBackRefreshSelectionAndRepaintUntilEndUpdate) {
   TVrTree grid;
   DeclareColumns(grid, {kVrInteger});
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
   int events = 0;
   grid.OnSelectedRowChange = [&](TVrTree&, TVrRow&) { ++events; };
   grid.BeginUpdate();
@@ -276,8 +274,7 @@ TEST(VrRow, SettersRepaintOnlyRowsInView) {
   TVrTree grid;
   DeclareColumns(grid, {kVrInteger, kVrNumber2, kVrText});
   AddNumberedRows(grid, 10);
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
   grid.ViewState.TopRow = 2;
   grid.ViewState.RowsInView = 3;  // rows 2 to 4 in view, 5 partly
   for (int i = 0; i < 10; ++i) {
@@ -313,8 +310,7 @@ TEST(VrRows, SubRowsShowOnlyUnderExpandedParents) {
   grid.EndUpdate();
   EXPECT_TRUE(grid.Rows().HasSubRows());
   EXPECT_EQ(VisibleTexts(grid, 0), (std::vector<std::string>{"R", "S"}));
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
 
   r.Expand(999);
   EXPECT_EQ(VisibleTexts(grid, 0), (std::vector<std::string>{"R", "A", "A1", "A1a", "B", "S"}));
@@ -359,8 +355,7 @@ TEST(VrRows, ClearFreesEveryRowAndResetsTheViewPosition) {
   grid.Rows().AddChild(grid.Rows().Items(0));
   grid.SelectRow(1);
   grid.ViewState = {3, 4, 5, 6};
-  TRecordingView view;
-  grid.SetView(&view);
+  TRecordingView view(grid);
   grid.Rows().Clear();
   EXPECT_EQ(grid.Rows().Count(), 0);
   EXPECT_EQ(grid.Rows().VisibleCount(), 0);
