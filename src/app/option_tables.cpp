@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/classification_tables.h"
 #include "core/diverse.h"
 #include "store/atomic_file.h"
 
@@ -16,8 +17,6 @@ constexpr const char* kSearchEngineFile = "SearchEngines.txt";
 constexpr const char* kSpiderFile = "Spiders.txt";
 constexpr const char* kUserAgentFile = "UserAgents.txt";
 constexpr const char* kOperatingSystemFile = "OperatingSystems.txt";
-// Longest ID or phrase-start text kept from a line, as the loaders keep it.
-constexpr size_t kMaxColumn = 1024;
 constexpr mode_t kTableMode = 0644;
 
 std::string PathOf(const std::string& folder, const char* name) {
@@ -55,22 +54,14 @@ std::vector<std::string> ReadExtensions(const std::string& folder, const char* n
   return list;
 }
 
-// Both tabs must stand after the first character; a leading "1" or "0" is the directory mark.
+// A line whose first character is a tab names no engine.
 std::vector<TSearchEngineEntry> ReadSearchEngines(const std::string& folder) {
   std::vector<TSearchEngineEntry> engines;
-  ForEachLine(folder, kSearchEngineFile, [&](std::string_view line) {
-    const size_t firstTab = line.find('\t');
-    if (firstTab == std::string_view::npos || firstTab == 0) return;
-    TSearchEngineEntry& engine = engines.emplace_back();
-    if (line.front() == '0' || line.front() == '1') {
-      engine.Directory = line.front() == '1';
-      line.remove_prefix(1);
-    }
-    const size_t first = line.find('\t');
-    const size_t last = line.rfind('\t');
-    engine.Name = line.substr(0, first);
-    if (last > first) engine.Url = line.substr(first + 1, last - first - 1);
-    engine.PhraseStarts = line.substr(last + 1, kMaxColumn);
+  ForEachLine(folder, kSearchEngineFile, [&](std::string_view text) {
+    const std::optional<TSearchEngineLine> line = SplitSearchEngineLine(text);
+    if (!line || text.front() == '\t') return;
+    engines.push_back(
+        {std::string(line->Name), std::string(line->Url), std::string(line->PhraseStarts), line->Directory});
   });
   return engines;
 }
@@ -78,9 +69,8 @@ std::vector<TSearchEngineEntry> ReadSearchEngines(const std::string& folder) {
 std::vector<TAgentEntry> ReadAgents(const std::string& folder, const char* name) {
   std::vector<TAgentEntry> rows;
   ForEachLine(folder, name, [&](std::string_view line) {
-    const size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return;
-    rows.push_back({std::string(line.substr(0, tab)), std::string(line.substr(tab + 1, kMaxColumn))});
+    if (const auto fields = SplitAgentLine(line))
+      rows.push_back({std::string(fields->first), std::string(fields->second)});
   });
   return rows;
 }

@@ -32,23 +32,17 @@ std::vector<std::string> SplitAll(std::string_view text, char separator) {
   return pieces;
 }
 
-// A line needs a tab; a leading "0" or "1" is the directory mark. The URL lies between the first and
-// the last tab, so with a single tab it is empty.
-bool ParseSearchEngine(std::string_view line, TSearchEngine& engine) {
-  if (line.find('\t') == std::string_view::npos) return false;
-  if (line.front() == '0' || line.front() == '1') {
-    engine.Directory = line.front() == '1';
-    line.remove_prefix(1);
-  }
-  const size_t firstTab = line.find('\t');
-  const size_t lastTab = line.rfind('\t');
-  engine.Name = line.substr(0, firstTab);
-  if (lastTab > firstTab) engine.Url = line.substr(firstTab + 1, lastTab - firstTab - 1);
+bool ParseSearchEngine(std::string_view text, TSearchEngine& engine) {
+  const std::optional<TSearchEngineLine> line = SplitSearchEngineLine(text);
+  if (!line) return false;
+  engine.Directory = line->Directory;
+  engine.Name = line->Name;
+  engine.Url = line->Url;
   if (!engine.Url.empty() && engine.Url.front() == '*' && engine.Url.back() == '*') {
     engine.Wildcard = true;
     engine.Url = engine.Url.size() >= 2 ? engine.Url.substr(1, engine.Url.size() - 2) : std::string();
   }
-  engine.PhraseStarts = SplitAll(line.substr(lastTab + 1, kMaxColumn), ';');
+  engine.PhraseStarts = SplitAll(line->PhraseStarts, ';');
   const size_t slash = engine.Url.find('/');
   engine.HostHash = Hash16(slash != std::string::npos && slash > 0 ? engine.Url.substr(0, slash) : engine.Url);
   return true;
@@ -66,6 +60,27 @@ std::string_view CutBefore(std::string_view text, size_t pos) {
 }
 
 }  // namespace
+
+std::optional<TSearchEngineLine> SplitSearchEngineLine(std::string_view line) {
+  if (line.find('\t') == std::string_view::npos) return std::nullopt;
+  TSearchEngineLine fields;
+  if (line.front() == '0' || line.front() == '1') {
+    fields.Directory = line.front() == '1';
+    line.remove_prefix(1);
+  }
+  const size_t firstTab = line.find('\t');
+  const size_t lastTab = line.rfind('\t');
+  fields.Name = line.substr(0, firstTab);
+  if (lastTab > firstTab) fields.Url = line.substr(firstTab + 1, lastTab - firstTab - 1);
+  fields.PhraseStarts = line.substr(lastTab + 1, kMaxColumn);
+  return fields;
+}
+
+std::optional<std::pair<std::string_view, std::string_view>> SplitAgentLine(std::string_view line) {
+  const size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return std::nullopt;
+  return std::pair(line.substr(0, tab), line.substr(tab + 1, kMaxColumn));
+}
 
 bool SplitTopDomainLine(std::string_view line, std::string_view& name, std::string_view& columns) {
   const size_t lastQuote = line.rfind('"');
@@ -107,11 +122,11 @@ void TClassificationTables::LoadSearchEngines() {
 std::vector<TOperatingSystem> TClassificationTables::LoadAgentTable(const char* fileName,
                                                                     std::vector<TOperatingSystem> rows) const {
   ForEachFileLine(dataDir_ + fileName, [&](std::string_view line) {
-    const size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) return;
+    const auto fields = SplitAgentLine(line);
+    if (!fields) return;
     TOperatingSystem& row = rows.emplace_back();
-    row.Name = line.substr(0, tab);
-    row.Id = line.substr(tab + 1, kMaxColumn);
+    row.Name = fields->first;
+    row.Id = fields->second;
   });
   return rows;
 }

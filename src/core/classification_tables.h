@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tarnbeck {
@@ -18,6 +20,21 @@ struct TSearchEngine {
   std::vector<std::string> PhraseStarts;  // query prefixes such as "q=" after which the phrase stands
   bool Directory = false;                 // the phrase is the referrer's path, not a query parameter
 };
+
+// The fields of a "SearchEngines.txt" line as written: the directory mark (a leading "1"; "0" or
+// none is no directory), the name, the URL pattern between the first and the last tab (empty with a
+// single tab) and the phrase starts after the last tab, at most 1024 bytes. None without a tab.
+struct TSearchEngineLine {
+  bool Directory = false;
+  std::string_view Name;
+  std::string_view Url;
+  std::string_view PhraseStarts;
+};
+std::optional<TSearchEngineLine> SplitSearchEngineLine(std::string_view line);
+
+// The name and the ID of an agent table line ("name, tab, ID", the ID at most 1024 bytes); none
+// without a tab.
+std::optional<std::pair<std::string_view, std::string_view>> SplitAgentLine(std::string_view line);
 
 // One row of the operating system, spider, user agent or top domain table.
 struct TOperatingSystem {
