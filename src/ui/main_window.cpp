@@ -180,8 +180,7 @@ void TfrmMain::CreateActions() {
   actSelectSite_->setStatusTip(QStringLiteral("Select report"));
   connect(actSelectSite_, &QAction::triggered, this, [this] { OpenReport({}); });
 
-  acRepSettings_ =
-      new QAction(ThemeIcon("document-properties", QStyle::SP_FileDialogInfoView), tr("&Report Settings..."), this);
+  acRepSettings_ = new QAction(ThemeIcon("document-properties", QStyle::SP_FileIcon), tr("&Report Settings..."), this);
   acRepSettings_->setObjectName(QStringLiteral("acRepSettings"));
   acRepSettings_->setIconText(tr("Settings"));
   acRepSettings_->setToolTip(QStringLiteral("Report settings"));
