@@ -19,27 +19,29 @@ std::string WithSlash(std::string folder) {
 
 // Gives a new program folder the shipped classification tables; tables already there (perhaps
 // edited by the user) are kept.
-void SeedTables(const std::filesystem::path& folder) {
+void SeedTables(const std::filesystem::path& folder, const std::string& executablePath) {
+  const std::filesystem::path tables = ShippedDataFolder(executablePath) + "tables";
   std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(TARNBECK_SHIPPED_TABLES, error)) {
+  for (const auto& entry : std::filesystem::directory_iterator(tables, error)) {
     const std::filesystem::path target = folder / entry.path().filename();
     if (entry.is_regular_file() && !std::filesystem::exists(target))
       std::filesystem::copy_file(entry.path(), target, error);
   }
 }
 
-std::string EnsureFolder(const std::filesystem::path& folder) {
+std::string EnsureFolder(const std::filesystem::path& folder, const std::string& executablePath) {
   // Made for the owner only: the store and the settings name servers, users and log folders.
   if (const std::error_code error = CreatePrivateFolder(folder))
     throw TarnbeckError("Cannot create the folder \"" + folder.string() + "\". " + error.message());
-  SeedTables(folder);
+  SeedTables(folder, executablePath);
   return WithSlash(folder.string());
 }
 
 }  // namespace
 
 std::string ProgramFolder(const std::string& executablePath) {
-  if (const char* home = std::getenv("TARNBECK_HOME"); home != nullptr && *home != '\0') return EnsureFolder(home);
+  if (const char* home = std::getenv("TARNBECK_HOME"); home != nullptr && *home != '\0')
+    return EnsureFolder(home, executablePath);
 
   std::error_code error;
   const std::filesystem::path exeFolder = std::filesystem::canonical(executablePath, error).parent_path();
@@ -49,7 +51,17 @@ std::string ProgramFolder(const std::string& executablePath) {
   const char* userHome = std::getenv("HOME");
   if (userHome == nullptr || *userHome == '\0')
     throw TarnbeckError("Neither TARNBECK_HOME nor HOME is set: no folder for the program's files.");
-  return EnsureFolder(std::filesystem::path(userHome) / ".local/share/tarnbeck");
+  return EnsureFolder(std::filesystem::path(userHome) / ".local/share/tarnbeck", executablePath);
+}
+
+std::string ShippedDataFolder(const std::string& executablePath) {
+  std::error_code error;
+  const std::filesystem::path exe = std::filesystem::canonical(executablePath, error);
+  if (!error) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share/tarnbeck";
+    if (std::filesystem::exists(installed / "tables/SearchEngines.txt", error)) return WithSlash(installed.string());
+  }
+  return WithSlash(TARNBECK_SOURCE_DATA);
 }
 
 }  // namespace tarnbeck

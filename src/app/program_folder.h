@@ -10,4 +10,9 @@ namespace tarnbeck {
 // ends with "/".
 std::string ProgramFolder(const std::string& executablePath);
 
+// The folder of what ships with the program (tables/, help/, samples/), ending with "/":
+// <prefix>/share/tarnbeck/ for a program installed in <prefix>/bin/, else the data/ folder of the
+// sources it was built from (a build tree).
+std::string ShippedDataFolder(const std::string& executablePath);
+
 }  // namespace tarnbeck

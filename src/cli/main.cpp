@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <new>
 #include <string>
@@ -76,6 +77,13 @@ int WithOutputChecked(const char* command, int exitCode) {
   return 1;
 }
 
+// The program file itself: argv[0] is only a name when the program was found on the PATH.
+std::string ExecutablePath(const char* argv0) {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? argv0 : self.string();
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "usage: tarnbeck-cli COMMAND [OPTIONS]    tarnbeck-cli COMMAND --help    tarnbeck-cli --version\n"
@@ -106,7 +114,7 @@ int main(int argc, char** argv) {
       return WithOutputChecked(command.Name, 0);
     }
     try {
-      const int exitCode = command.Run({argv[0]}, std::vector<std::string>(argv + 2, argv + argc));
+      const int exitCode = command.Run({ExecutablePath(argv[0])}, std::vector<std::string>(argv + 2, argv + argc));
       return WithOutputChecked(command.Name, exitCode);
     } catch (const tarnbeck::TCancelled&) {
       std::fprintf(stderr, "tarnbeck-cli %s: interrupted\n", command.Name);

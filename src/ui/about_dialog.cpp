@@ -29,7 +29,7 @@ TfrmAbout::TfrmAbout(const std::string& productUrl, QWidget* parent) : QDialog(p
   nameFont.setPointSizeF(nameFont.pointSizeF() * 1.6);
   name->setFont(nameFont);
   auto* title = new QLabel(QStringLiteral("Log File Analyzer"), this);
-  auto* version = new QLabel(QStringLiteral("Ver. 1.51"), this);
+  auto* version = new QLabel(QStringLiteral("Ver. " TARNBECK_VERSION), this);
 
   auto* texts = new QVBoxLayout;
   texts->addWidget(name);

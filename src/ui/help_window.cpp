@@ -9,6 +9,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/program_folder.h"
 #include "ui/html_view.h"
 
 namespace tarnbeck {
@@ -16,7 +17,8 @@ namespace tarnbeck {
 QString HelpFolder() {
   const QString beside = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
   if (QFileInfo(beside).isDir()) return beside;
-  return QStringLiteral(TARNBECK_SHIPPED_HELP);
+  return QString::fromStdString(ShippedDataFolder(QCoreApplication::applicationFilePath().toStdString())) +
+         QStringLiteral("help");
 }
 
 TfrmHelp::TfrmHelp(QWidget* parent) : QDialog(parent), browser_(new TBrowserView(this)) {

@@ -9,7 +9,7 @@ namespace tarnbeck {
 class TBrowserView;
 
 // The folder of the help pages: "help" beside the program when a copy of the program carries it,
-// else the pages shipped with the sources.
+// else the shipped pages (under the install prefix, or in the sources of a build tree).
 QString HelpFolder();
 
 class TfrmHelp : public QDialog {

@@ -10,6 +10,9 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Tarnbeck"));
+  QApplication::setApplicationVersion(QStringLiteral(TARNBECK_VERSION));
+  // Ties the windows to the menu entry, whose icon the desktop shows for them.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnbeck.Tarnbeck"));
   tarnbeck::TfrmMain window(QCoreApplication::applicationFilePath().toStdString(),
                             tarnbeck::LocaleFromQt(QLocale::system()));
   window.show();

@@ -1,11 +1,14 @@
 // The main window's pieces that need no window: the command line, the context-action rules, the
-// addresses given to the browser, the locale taken from Qt, the report tree, the HTML view's loading.
+// addresses given to the browser, the locale taken from Qt, the report tree, the HTML view's loading,
+// the About dialog's version.
 
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QtTest>
 
 #include "app/report_frame.h"
+#include "ui/about_dialog.h"
 #include "ui/command_line.h"
 #include "ui/context_actions.h"
 #include "ui/html_view.h"
@@ -217,6 +220,14 @@ class WindowPartsTest : public QObject {
     QVERIFY(!view.loadResource(QTextDocument::ImageResource, QUrl("ftp://www.a.example/a.png")).isValid());
     QCOMPARE(view.loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(image.fileName())).toByteArray(),
              QByteArray("local"));
+  }
+
+  // One version number: the About dialog says the build's, as tarnbeck-cli --version does.
+  void AboutShowsTheVersionOfTheBuild() {
+    TfrmAbout about("");
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+    QVERIFY2(texts.contains(QStringLiteral("Ver. " TARNBECK_VERSION)), qPrintable(texts.join(u'|')));
   }
 };
 
