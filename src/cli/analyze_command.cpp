@@ -72,7 +72,9 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
     }
     TLogFileDataParam found = BuildLogFileList({"1" + log});
     if (found.empty()) {
-      const bool exists = std::filesystem::exists(log);
+      std::error_code error;
+      const bool exists = std::filesystem::exists(log, error);
+      if (error) throw TarnbeckError("cannot reach \"" + log + "\": " + error.message());
       throw TarnbeckError(exists ? "\"" + log + "\" is not a log file" : "no log file matches \"" + log + "\"");
     }
     for (TLogFileData& file : found) files.push_back(std::move(file));

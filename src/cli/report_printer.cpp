@@ -133,7 +133,8 @@ bool TakePrintOption(const std::string& option, TArgs& args, TPrintOptions& opti
 
 void PrintReports(TLogAnalyzer& analyzer, const TPrintOptions& given, TDateTime now, const std::string& textHeader) {
   TPrintOptions options = given;
-  if (!options.OutputFile.empty() && std::filesystem::is_directory(options.OutputFile))
+  std::error_code unreachable;  // then writing the file tells why
+  if (!options.OutputFile.empty() && std::filesystem::is_directory(options.OutputFile, unreachable))
     throw TarnbeckError("-o names the folder \"" + options.OutputFile + "\": give the file to write, such as " +
                         (std::filesystem::path(options.OutputFile) / "report.html").string());
   if (!options.FormatGiven && !options.OutputFile.empty()) options.Format = FormatOfFile(options.OutputFile);

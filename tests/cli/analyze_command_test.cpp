@@ -85,6 +85,19 @@ TEST(AnalyzeCommand, ErrorsAndExitCodes) {
   const Result folder = RunCli(dir.Dir(), "analyze " + dir.Dir());
   EXPECT_EQ(folder.ExitCode, 1);
   EXPECT_NE(folder.Output.find("is not a log file"), std::string::npos) << folder.Output;
+
+  // A path the program cannot reach (here a symbolic link to itself; a folder of another user is the
+  // same to the program) is told as such, for the log and for -o.
+  std::filesystem::create_symlink("loop", dir.Path("loop"));
+  const Result log = RunCli(dir.Dir(), "analyze " + dir.Path("loop/access.log"));
+  EXPECT_EQ(log.ExitCode, 1);
+  EXPECT_NE(log.Output.find("cannot reach \"" + dir.Path("loop/access.log") + "\": Too many levels of symbolic links"),
+            std::string::npos)
+      << log.Output;
+  const std::string sample = TARNBECK_SOURCE_DIR "/data/samples/access-week2.log";
+  const Result output = RunCli(dir.Dir(), "analyze -o " + dir.Path("loop/report.html") + " " + sample);
+  EXPECT_EQ(output.ExitCode, 1);
+  EXPECT_EQ(output.Output.find("internal error"), std::string::npos) << output.Output;
 }
 
 TEST(AnalyzeCommand, UnreadableFileIsAnError) {
