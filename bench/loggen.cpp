@@ -1390,6 +1390,7 @@ struct World {
   int64_t favicon_since = 0;                         // /favicon.ico was missing before this moment
   std::vector<std::pair<int64_t, int64_t>> outages;  // short periods answered with 503
   bool w3c = false;                                  // the file being written is W3C
+  uint64_t host_pool = 0;  // when set, people come from this many machines and servers from few
   double typical_session = 0;                        // lines per session, to pace session starts
 
   bool in_outage(int64_t t) const {
@@ -2083,6 +2084,13 @@ const RobotKindRow kSmallSiteRobots[] = {{RobotKind::Crawler, 30}, {RobotKind::P
 const RobotKindRow kLargeSiteRobots[] = {{RobotKind::Crawler, 9},  {RobotKind::Preview, 10}, {RobotKind::Feed, 22},
                                          {RobotKind::Scanner, 12}, {RobotKind::Tool, 16},    {RobotKind::Timeout, 2}};
 
+// A server's address; with a host pool, one of a few dozen that come back again and again.
+Address server_address(World& w, Net net) {
+  if (w.host_pool == 0) return make_address(w.rng, net);
+  Rng pooled(mix64(w.seed ^ (0x5e7e7ULL + w.rng.below(48))));
+  return make_address(pooled, net);
+}
+
 // Plans the session that starts at time t; hits after the end of the log are dropped.
 Session plan_session(World& w, const LogFile& job, const Timeline& timeline, int64_t t) {
   Session s;
@@ -2115,21 +2123,21 @@ Session plan_session(World& w, const LogFile& job, const Timeline& timeline, int
         break;
       }
       case RobotKind::Scanner: {
-        const Address a = make_address(r, weighted(r, kServerNets).net);
+        const Address a = server_address(w, weighted(r, kServerNets).net);
         s.client = {a.ip, a.host, weighted(r, kScannerAgents).agent, "", false};
         s.client.http10 = r.chance(0.3);
         robot.scan();
         break;
       }
       case RobotKind::Tool: {
-        const Address a = make_address(r, weighted(r, kServerNets).net);
+        const Address a = server_address(w, weighted(r, kServerNets).net);
         s.client = {a.ip, a.host, weighted(r, kToolAgents).agent, "", false};
         s.client.http10 = r.chance(0.1);
         robot.tool();
         break;
       }
       case RobotKind::Timeout: {
-        const Address a = make_address(r, weighted(r, kHomeNets).net);
+        const Address a = server_address(w, weighted(r, kHomeNets).net);
         s.client = {a.ip, a.host, "-", "", false};
         robot.timeout();
         break;
@@ -2146,6 +2154,12 @@ Session plan_session(World& w, const LogFile& job, const Timeline& timeline, int
     }
     Visit visit(w, s, t, job.end, true);
     visit.member_visit();
+  } else if (w.host_pool > 0) {
+    // The same people on the same machines, day after day.
+    const uint64_t id = 1 + r.below(w.host_pool);
+    s.client = browser_client(w, id, 0);
+    Visit visit(w, s, t, job.end, r.chance(0.8));
+    visit.browse();
   } else {
     bool returning = !w.visitors.empty() && r.chance(w.large ? 0.1 : 0.3);
     uint64_t id = 0;
@@ -2417,7 +2431,9 @@ bool parse_int(std::string_view s, int64_t& out) {
 int usage() {
   std::fprintf(stderr,
                "usage: loggen sample DIR\n"
-               "       loggen big --lines N --out FILE [--format combined|w3c] [--seed S] [--days D]\n");
+               "       loggen big --lines N --out FILE [--format combined|w3c] [--seed S] [--days D]\n"
+               "                  [--traffic varied|few-hosts]\n"
+               "  few-hosts: the small site's pages over and over, from some 3,000 machines, long visits\n");
   return 2;
 }
 
@@ -2427,6 +2443,7 @@ int run_big(int argc, char** argv) {
   int64_t seed = 1;
   std::string path;
   bool w3c = false;
+  bool fewHosts = false;
   for (int i = 2; i < argc; ++i) {
     const std::string_view opt = argv[i];
     if (i + 1 >= argc) return usage();
@@ -2443,6 +2460,9 @@ int run_big(int argc, char** argv) {
     } else if (opt == "--format") {
       ok = value == "combined" || value == "w3c";
       w3c = value == "w3c";
+    } else if (opt == "--traffic") {
+      ok = value == "varied" || value == "few-hosts";
+      fewHosts = value == "few-hosts";
     } else {
       ok = false;
     }
@@ -2453,7 +2473,11 @@ int run_big(int argc, char** argv) {
   }
   if (path.empty()) return usage();
 
-  World w(true, static_cast<uint64_t>(seed) * 0x9e3779b97f4a7c15ULL + 0x1f2e3d4cULL);
+  World w(!fewHosts, static_cast<uint64_t>(seed) * 0x9e3779b97f4a7c15ULL + 0x1f2e3d4cULL);
+  if (fewHosts) {
+    w.members = sample_members();
+    w.host_pool = 3000;
+  }
   // A few short outages, each a handful of minutes.
   for (int64_t d = 4; d < days; d += 9) {
     const int64_t start = midnight(2026, 12, 1) - (days - d) * kDay + w.rng.between(0, kDay - 1);
