@@ -202,7 +202,7 @@ void TfrmMain::CreateActions() {
   actSaveNamed_ =
       new QAction(ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton), tr("Save as &Named Report..."), this);
   actSaveNamed_->setObjectName(QStringLiteral("actSaveNamed"));
-  actSaveNamed_->setShortcut(QKeySequence::SaveAs);
+  actSaveNamed_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
   actSaveNamed_->setStatusTip(QStringLiteral("Keep the open log files as a report of the Select Report list"));
   actSaveNamed_->setEnabled(false);
   connect(actSaveNamed_, &QAction::triggered, this, &TfrmMain::SaveAsNamed);
@@ -547,10 +547,9 @@ void TfrmMain::CreateStatusBar() {
   progress_->setAccessibleName(QStringLiteral("Loading progress"));
   progress_->setFixedWidth(240);
   progress_->hide();
-  lblUnsaved_ = new QLabel(
-      QStringLiteral("Unsaved report: File > Save as Named Report... keeps it in the Select Report list"), this);
+  lblUnsaved_ =
+      new QLabel(QStringLiteral("Unsaved report: File > Save as Named Report... (Ctrl+Shift+S) keeps it"), this);
   lblUnsaved_->setObjectName(QStringLiteral("lblUnsaved"));
-  lblUnsaved_->setAccessibleName(QStringLiteral("Unsaved report"));
   lblUnsaved_->hide();
   btnCancel_ = new QPushButton(tr("Cancel"), this);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));

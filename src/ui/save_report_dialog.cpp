@@ -51,7 +51,6 @@ TfrmSaveReport::TfrmSaveReport(TDM1& store, TReportDefinition unsaved, QWidget* 
   edDomain_->setToolTip(domainHint);
   edDomain_->setAccessibleDescription(domainHint);
   auto* hint = new QLabel(domainHint);
-  hint->setEnabled(false);  // drawn as a quiet note under its field
   auto* form = new QFormLayout;
   form->addRow(BuddyLabel(tr("&Report name"), edName_), edName_);
   form->addRow(BuddyLabel(tr("&Domain name"), edDomain_), edDomain_);
