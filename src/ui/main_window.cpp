@@ -926,7 +926,6 @@ void TfrmMain::ExportReports() {
   progress_->setFormat(QStringLiteral("%v / %m"));
   progress_->show();
   btnCancel_->show();
-  actSaveNamed_->setEnabled(false);
   const TExportRequest request{choice.Actions, choice.Type, choice.FileName,
                                programFolder_.empty() ? std::string() : ReadProductUrl(programFolder_)};
   auto outcome = std::make_shared<TExportOutcome>();
@@ -943,6 +942,7 @@ void TfrmMain::ExportReports() {
         });
       },
       [this, outcome] { ExportDone(*outcome); });
+  ShowReportState();
 }
 
 void TfrmMain::ExportDone(TExportOutcome& outcome) {
