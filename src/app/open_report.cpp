@@ -32,6 +32,7 @@ TReportDefinition AdHocReport(const std::vector<std::string>& logFiles) {
   TReportDefinition report;
   report.DefaultPage = "index.html";
   std::vector<TFlaggedEntry> entries;
+  entries.reserve(logFiles.size());
   for (const std::string& path : logFiles) entries.push_back({true, path});
   report.LogFiles = WriteFlaggedMemo(entries);
   return report;

@@ -29,7 +29,7 @@ QLineEdit* TextField(const char* objectName, int maxLength) {
 
 }  // namespace
 
-TfrmSaveReport::TfrmSaveReport(TDM1& store, TReportDefinition unsaved, QWidget* parent, THelpHook help)
+TfrmSaveReport::TfrmSaveReport(TDM1& store, TReportDefinition unsaved, QWidget* parent, const THelpHook& help)
     : QDialog(parent), store_(store), report_(std::move(unsaved)) {
   setObjectName(QStringLiteral("frmSaveReport"));
   setWindowTitle(tr("Save as Named Report"));
@@ -94,8 +94,8 @@ void TfrmSaveReport::accept() {
 }
 
 std::optional<TReportDefinition> SaveAsNamedReport(TDM1& store, const TReportDefinition& unsaved, QWidget* parent,
-                                                   THelpHook help) {
-  TfrmSaveReport dialog(store, unsaved, parent, std::move(help));
+                                                   const THelpHook& help) {
+  TfrmSaveReport dialog(store, unsaved, parent, help);
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   return dialog.Report();
 }

@@ -17,7 +17,7 @@ class TfrmSaveReport : public QDialog {
 
  public:
   // unsaved: the report to keep, its log files as absolute paths. The store must be open.
-  TfrmSaveReport(TDM1& store, TReportDefinition unsaved, QWidget* parent = nullptr, THelpHook help = {});
+  TfrmSaveReport(TDM1& store, TReportDefinition unsaved, QWidget* parent = nullptr, const THelpHook& help = {});
 
   // The report as stored, with its name and domain; complete once the dialog closed with OK.
   const TReportDefinition& Report() const { return report_; }
@@ -37,6 +37,6 @@ class TfrmSaveReport : public QDialog {
 
 // Shows the dialog; the stored report when it was closed with OK, the store then being on it.
 std::optional<TReportDefinition> SaveAsNamedReport(TDM1& store, const TReportDefinition& unsaved,
-                                                   QWidget* parent = nullptr, THelpHook help = {});
+                                                   QWidget* parent = nullptr, const THelpHook& help = {});
 
 }  // namespace tarnbeck
