@@ -28,6 +28,16 @@ void SetReportPeriod(TReportDefinition& report, const TReportPeriod& period) {
   if (period.DateSelection == 3) report.LastDays = period.LastDays;
 }
 
+TReportDefinition AdHocReport(const std::vector<std::string>& logFiles) {
+  TReportDefinition report;
+  report.DefaultPage = "index.html";
+  std::vector<TFlaggedEntry> entries;
+  entries.reserve(logFiles.size());
+  for (const std::string& path : logFiles) entries.push_back({true, path});
+  report.LogFiles = WriteFlaggedMemo(entries);
+  return report;
+}
+
 TReportDefinition ReadReportToOpen(TDM1& store, const std::string& name) {
   if (!store.FindReport(name)) throw TarnbeckError("Can not find report \"" + name + "\"");
   return store.ReadReport();

@@ -24,6 +24,10 @@ TReportPeriod ReportPeriod(const TReportDefinition& report);
 // Chooses the period in the definition; the fields of the other period kinds keep their values.
 void SetReportPeriod(TReportDefinition& report, const TReportPeriod& period);
 
+// An unsaved report of log files named by the user: no domain, the default page "index.html", the
+// files (absolute paths, wildcards allowed) ticked in its local file list, no filters.
+TReportDefinition AdHocReport(const std::vector<std::string>& logFiles);
+
 // Step 1, on the thread that owns the store: finds the report by name (TarnbeckError "Can not find
 // report" when it is not there) and leaves the store on it.
 TReportDefinition ReadReportToOpen(TDM1& store, const std::string& name);

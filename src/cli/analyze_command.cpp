@@ -27,8 +27,8 @@ namespace tarnbeck::cli {
 
 int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argList) {
   TArgs args(std::move(argList));
-  TReportDefinition report;  // an unsaved report of the files given
-  report.DefaultPage = "index.html";
+  // The files are read below rather than from the report's file list: they may be streams.
+  TReportDefinition report = AdHocReport({});
   TSettingFlags flags;
   std::optional<std::vector<std::string>> excludes;
   std::vector<std::string> logs;

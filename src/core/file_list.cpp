@@ -120,20 +120,23 @@ TLogFileDataParam BuildLogFileList(const std::vector<std::string>& fileLines, st
     if (line.empty() || line[0] != '1') continue;
     const std::string pattern = line.substr(1, kMaxPathLength);
     const size_t filesBefore = files.size();
+    std::vector<std::string> paths;
     glob_t found{};
-    if (glob(pattern.c_str(), GLOB_NOESCAPE, nullptr, &found) == 0) {
-      for (size_t i = 0; i < found.gl_pathc; ++i) {
-        struct stat info {};
-        if (stat(found.gl_pathv[i], &info) != 0 || !S_ISREG(info.st_mode)) continue;
-        TLogFileData file;
-        file.FileName = found.gl_pathv[i];
-        file.Size = static_cast<uint64_t>(info.st_size);
-        const std::string extension = LowerExtension(file.FileName);
-        if (extension != ".gz" && extension != ".zip") ExamineLogFile(file);
-        files.push_back(std::move(file));
-      }
-    }
+    if (glob(pattern.c_str(), GLOB_NOESCAPE, nullptr, &found) == 0)
+      paths.assign(found.gl_pathv, found.gl_pathv + found.gl_pathc);
     globfree(&found);
+    // A file whose own name holds wildcard characters ("access[1].log") matches no pattern of it.
+    if (paths.empty()) paths.push_back(pattern);
+    for (const std::string& path : paths) {
+      struct stat info {};
+      if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+      TLogFileData file;
+      file.FileName = path;
+      file.Size = static_cast<uint64_t>(info.st_size);
+      const std::string extension = LowerExtension(file.FileName);
+      if (extension != ".gz" && extension != ".zip") ExamineLogFile(file);
+      files.push_back(std::move(file));
+    }
     if (notFound != nullptr && files.size() == filesBefore) notFound->push_back(pattern);
   }
   return files;

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -39,6 +40,7 @@
 #include "core/analyze_log.h"
 #include "core/reports/referrer_reports.h"
 #include "grid/rtf_writer.h"
+#include "store/memo_codec.h"
 #include "ui/about_dialog.h"
 #include "ui/chart_view.h"
 #include "ui/command_line.h"
@@ -60,6 +62,7 @@
 #include "ui/report_build.h"
 #include "ui/report_settings_dialog.h"
 #include "ui/report_tree.h"
+#include "ui/save_report_dialog.h"
 #include "ui/select_report_dialog.h"
 #include "ui/site_tree.h"
 #include "ui/targets_dialog.h"
@@ -103,6 +106,14 @@ QToolButton* CaptionButton(QWidget* captionBar, const char* name, QAction* actio
 TReportContext ReportContext(const TMainSettings& settings, std::stop_token stop, std::string page = {},
                              const TFilterData* filter = nullptr) {
   return {Now(), settings.LastDaysToShow, std::move(page), settings.ExcludeSearshFromRef, filter, std::move(stop)};
+}
+
+// An unsaved report is named after its log files: the first file's name, and how many follow it.
+QString LogFilesTitle(const std::string& logFiles) {
+  const std::vector<TFlaggedEntry> files = ReadFlaggedMemo(logFiles);
+  if (files.empty()) return {};
+  const QString first = QFileInfo(DecodeText(files.front().Text)).fileName();
+  return files.size() == 1 ? first : QStringLiteral("%1 and %2 more").arg(first).arg(files.size() - 1);
 }
 
 QString CaptionLine(const TReportAction& action, const QTreeWidgetItem* node) {
@@ -187,6 +198,14 @@ void TfrmMain::CreateActions() {
   acRepSettings_->setStatusTip(QStringLiteral("Report settings"));
   acRepSettings_->setEnabled(false);
   connect(acRepSettings_, &QAction::triggered, this, &TfrmMain::EditReportSettings);
+
+  actSaveNamed_ =
+      new QAction(ThemeIcon("document-save-as", QStyle::SP_DialogSaveButton), tr("Save as &Named Report..."), this);
+  actSaveNamed_->setObjectName(QStringLiteral("actSaveNamed"));
+  actSaveNamed_->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+S")));
+  actSaveNamed_->setStatusTip(QStringLiteral("Keep the open log files as a report of the Select Report list"));
+  actSaveNamed_->setEnabled(false);
+  connect(actSaveNamed_, &QAction::triggered, this, &TfrmMain::SaveAsNamed);
 
   actCopy_ = new QAction(ThemeIcon("edit-copy", QStyle::SP_FileDialogDetailedView), tr("&Copy"), this);
   actCopy_->setObjectName(QStringLiteral("actCopy"));
@@ -344,6 +363,7 @@ void TfrmMain::CreateMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
   file->addAction(actSelectSite_);
   file->addAction(acRepSettings_);
+  file->addAction(actSaveNamed_);
   file->addSeparator();
   file->addAction(actExport_);
   file->addSeparator();
@@ -527,6 +547,10 @@ void TfrmMain::CreateStatusBar() {
   progress_->setAccessibleName(QStringLiteral("Loading progress"));
   progress_->setFixedWidth(240);
   progress_->hide();
+  lblUnsaved_ =
+      new QLabel(QStringLiteral("Unsaved report: File > Save as Named Report... (Ctrl+Shift+S) keeps it"), this);
+  lblUnsaved_->setObjectName(QStringLiteral("lblUnsaved"));
+  lblUnsaved_->hide();
   btnCancel_ = new QPushButton(tr("Cancel"), this);
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   btnCancel_->setToolTip(QStringLiteral("Stop loading; the reports show the requests read so far"));
@@ -534,6 +558,7 @@ void TfrmMain::CreateStatusBar() {
   connect(btnCancel_, &QPushButton::clicked, loader_, &TWorkerThread::RequestStop);
   connect(btnCancel_, &QPushButton::clicked, exporter_, &TWorkerThread::RequestStop);
   statusBar()->addWidget(status_, 1);
+  statusBar()->addPermanentWidget(lblUnsaved_);
   statusBar()->addPermanentWidget(progress_);
   statusBar()->addPermanentWidget(btnCancel_);
 
@@ -558,10 +583,14 @@ bool TfrmMain::Exporting() const { return exporter_->Busy(); }
 
 void TfrmMain::Start(const QStringList& parameters) {
   bool opened = false;
+  std::vector<std::string> logFiles;
   for (const TCommandStep& step : ReadCommandLine(parameters)) {
     if (step.Kind == TCommandStep::kShowHelp) QMessageBox::information(this, ProgramTitle(), CommandLineHelpText());
     if (step.Kind == TCommandStep::kOpenReport) opened = OpenReport(step.ReportName);
+    if (step.Kind == TCommandStep::kOpenLogFile) logFiles.push_back(step.LogFile);
   }
+  // The log files open last, all in one report: they are what the user asked to see.
+  if (!logFiles.empty()) opened = OpenLogFiles(logFiles);
   if (!opened) OpenReport({});
 }
 
@@ -576,21 +605,35 @@ bool TfrmMain::OpenReport(const std::string& name) {
   }
   if (!store.FindReport(chosen)) return false;
   const TReportDefinition report = store.ReadReport();
-  std::vector<TFilterData> filters = EnabledFilters(store);
+  TakeReport(report, EnabledFilters(store), false);
+  if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
+  StartLoad(report);
+  return true;
+}
 
+bool TfrmMain::OpenLogFiles(const std::vector<std::string>& paths) {
+  if (programFolder_.empty() || paths.empty()) return false;
+  const TReportDefinition report = AdHocReport(paths);
+  TakeReport(report, {}, true);
+  // Unlike a stored report without a domain, these files were named to be read.
+  StartLoad(report);
+  return true;
+}
+
+void TfrmMain::TakeReport(const TReportDefinition& report, std::vector<TFilterData> filters, bool unsaved) {
   StopWork();
   lastRunNode_ = nullptr;
   ClearReportOnShow();
   reportName_ = report.Name;
   domain_ = report.Domain;
-  acRepSettings_->setEnabled(true);
+  unsavedReport_.reset();
+  if (unsaved) unsavedReport_ = report;
   trackPanel_->Clear();
   {
     const QSignalBlocker blocker(trackPanel_->ActiveAction());
     trackPanel_->ActiveAction()->setChecked(false);
   }
   trackPanel_->ShowActive(false);
-  setWindowTitle(QStringLiteral("Tarnbeck [") + DecodeText(reportName_) + u']');
   BuildReportTree(*tree_, DecodeText(domain_));
   logDataView_->SetAnalyzer(nullptr);
   tracking_.reset();
@@ -599,9 +642,47 @@ bool TfrmMain::OpenReport(const std::string& name) {
   tracking_ = std::make_unique<TTrackingSwitch>(*analyzer_);
   siteTree_->SetReport(analyzer_.get(), DecodeText(domain_), report.SiteTree);
   siteTree_->SetBuildLimit(settings_.StopBuildTree);
-  if (domain_.empty()) return true;  // nothing to load: the tree is shown, no report runs
-  StartLoad(report);
-  return true;
+  ShowReportState();
+}
+
+void TfrmMain::ShowReportState() {
+  const bool unsaved = unsavedReport_.has_value();
+  setWindowTitle(QStringLiteral("Tarnbeck [") +
+                 (unsaved ? LogFilesTitle(unsavedReport_->LogFiles) : DecodeText(reportName_)) + u']');
+  acRepSettings_->setEnabled(!unsaved);
+  // Saving gives the loaded logs a domain: not while a load or an export reads them.
+  const bool canSave = unsaved && program_ != nullptr && !Loading() && !Exporting();
+  actSaveNamed_->setEnabled(canSave);
+  lblUnsaved_->setVisible(canSave);
+}
+
+void TfrmMain::SaveAsNamed() {
+  if (!unsavedReport_ || program_ == nullptr || !actSaveNamed_->isEnabled()) return;
+  TReportDefinition unsaved = *unsavedReport_;
+  // The track list edited meanwhile goes with it.
+  if (trackPanel_->HasList()) unsaved.Track = trackPanel_->TrackMemo();
+  const std::optional<TReportDefinition> saved =
+      SaveAsNamedReport(program_->Store(), unsaved, this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
+  if (!saved) return;
+  // The logs stay loaded. Only the referrer reports read the new domain: what reads the analyzer
+  // stops while it changes, and the report on show runs again.
+  builder_->StopAndWait();
+  pendingBuild_.reset();
+  currentBuild_.reset();
+  pages_->unsetCursor();
+  siteTree_->Stop();
+  TLoadSettings load = analyzer_->Settings();
+  load.Domain = saved->Domain;
+  analyzer_->Configure(std::move(load));
+  unsavedReport_.reset();
+  reportName_ = saved->Name;
+  domain_ = saved->Domain;
+  SetSiteRootText(*tree_, DecodeText(domain_));
+  siteTree_->SetReport(analyzer_.get(), DecodeText(domain_), saved->SiteTree);
+  siteTree_->Refresh();
+  ShowReportState();
+  SetStatus(QStringLiteral("Saved as report \"%1\"").arg(DecodeText(reportName_)));
+  RefreshReportOnShow();
 }
 
 void TfrmMain::EditReportSettings() {
@@ -628,6 +709,7 @@ void TfrmMain::StartLoad(const TReportDefinition& report) {
   // The telnet script and the downloads first, each in its window; then the logs load.
   remoteFetch_->Start(report, programFolder_, {settings_.Network, kTelnetIdleSeconds},
                       [this, report](TFetchedLogs fetched) { LoadLogs(report, std::move(fetched)); });
+  ShowReportState();
 }
 
 void TfrmMain::LoadLogs(const TReportDefinition& report, TFetchedLogs fetched) {
@@ -653,6 +735,7 @@ void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
   progress_->hide();
   btnCancel_->hide();
   tree_->setEnabled(true);
+  ShowReportState();
   if (!outcome.Error.empty()) {
     // The requests read so far stay; no report runs and the track list is not taken.
     ShowError(DecodeText(outcome.Error));
@@ -859,12 +942,14 @@ void TfrmMain::ExportReports() {
         });
       },
       [this, outcome] { ExportDone(*outcome); });
+  ShowReportState();
 }
 
 void TfrmMain::ExportDone(TExportOutcome& outcome) {
   progress_->hide();
   btnCancel_->hide();
   tree_->setEnabled(true);
+  ShowReportState();
   SetStatus(outcome.Cancelled ? QStringLiteral("Export cancelled") : QString());
   if (!outcome.Error.empty()) ShowError(DecodeText(outcome.Error));
   // The export ran the General report again: the list view shows it.
@@ -1234,8 +1319,9 @@ void TfrmMain::SaveOpenReportState() {
 }
 
 void TfrmMain::WriteOpenReport(const std::function<void(TReportDefinition&)>& change) {
-  // The selection may have deleted the open report: then nothing is written.
-  if (program_ == nullptr || reportName_.empty()) return;
+  // An unsaved report has no row; the selection may have deleted the open report: then nothing is
+  // written.
+  if (program_ == nullptr || unsavedReport_ || reportName_.empty()) return;
   try {
     if (!program_->Store().FindReport(reportName_)) return;
     TReportDefinition report = program_->Store().ReadReport();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/fetch_remote_logs.h"
 #include "app/report_catalog.h"
@@ -70,11 +71,15 @@ class TfrmMain : public QMainWindow {
   // there is no such report or the selection was cancelled. The logs load afterwards, on the
   // worker thread; LoadFinished tells when.
   bool OpenReport(const std::string& name);
+  // Opens the log files (absolute paths, wildcards allowed) as one unsaved report and loads them
+  // like a stored report's. "Save as Named Report..." keeps it. False without a program folder.
+  bool OpenLogFiles(const std::vector<std::string>& paths);
   // The report selection that OpenReport shows; the "Select Report" dialog until another is set.
   void SetReportChooser(TChooseReport chooser) { chooseReport_ = std::move(chooser); }
   // Where the host-name look-ups go: the system's resolver until another is set.
   void SetLookupOptions(const TReverseLookupOptions& options) { lookupOptions_ = options; }
 
+  // The open report's name; empty while the open report is unsaved.
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
   const TLogAnalyzer* Analyzer() const { return analyzer_.get(); }
@@ -112,6 +117,13 @@ class TfrmMain : public QMainWindow {
   void CreateCentralArea();
   void CreateStatusBar();
 
+  // Takes the report as the open one: its name, domain, report tree and a new analyzer, nothing
+  // loaded yet. unsaved: a report of log files that is not in the store.
+  void TakeReport(const TReportDefinition& report, std::vector<TFilterData> filters, bool unsaved);
+  // The title and the commands that depend on whether the open report is stored.
+  void ShowReportState();
+  // "Save as Named Report...": stores the unsaved report and shows it as that report, logs kept.
+  void SaveAsNamed();
   void EditReportSettings();
   void StartLoad(const TReportDefinition& report);
   void LoadLogs(const TReportDefinition& report, TFetchedLogs fetched);
@@ -185,8 +197,9 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TLogAnalyzer> analyzer_;
   std::string reportName_;
   std::string domain_;
-  std::unique_ptr<TTrackingSwitch> tracking_;  // of analyzer_, which it outlives not
-  std::string loadingTrack_;                   // the track list read with the report, taken once its logs are loaded
+  std::optional<TReportDefinition> unsavedReport_;  // the open report while it is not in the store
+  std::unique_ptr<TTrackingSwitch> tracking_;       // of analyzer_, which it outlives not
+  std::string loadingTrack_;  // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
@@ -220,6 +233,7 @@ class TfrmMain : public QMainWindow {
   TChartView* chartView_ = nullptr;
   TLogDataView* logDataView_ = nullptr;
   QLabel* status_ = nullptr;
+  QLabel* lblUnsaved_ = nullptr;  // how to keep an unsaved report, beside the status text
   QProgressBar* progress_ = nullptr;
   QPushButton* btnCancel_ = nullptr;
 
@@ -227,6 +241,7 @@ class TfrmMain : public QMainWindow {
   QAction* acExit_ = nullptr;
   QAction* actOptions_ = nullptr;
   QAction* acRepSettings_ = nullptr;
+  QAction* actSaveNamed_ = nullptr;
   QAction* actCopy_ = nullptr;
   QAction* actExport_ = nullptr;
   QAction* actPrint_ = nullptr;

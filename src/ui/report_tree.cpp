@@ -43,7 +43,17 @@ void BuildReportTree(QTreeWidget& tree, const QString& siteRootText) {
     category->addChild(node);
   }
   if (siteRoot != nullptr) tree.addTopLevelItem(NewActionNode(*siteRoot, siteRootText));
+  SetSiteRootText(tree, siteRootText);
   tree.expandAll();
+}
+
+void SetSiteRootText(QTreeWidget& tree, const QString& text) {
+  const int last = tree.topLevelItemCount() - 1;
+  QTreeWidgetItem* root = last >= 0 ? tree.topLevelItem(last) : nullptr;
+  if (root == nullptr || NodeAction(root) == nullptr || NodeAction(root)->Tag != kTagSiteRoot) return;
+  root->setText(0, text);
+  // Without a domain there is no site to show: a nameless node would only puzzle.
+  root->setHidden(text.isEmpty());
 }
 
 const TReportAction* NodeAction(const QTreeWidgetItem* node) {

@@ -14,6 +14,9 @@ namespace tarnbeck {
 // Replaces the tree's nodes. siteRootText: the open report's domain.
 void BuildReportTree(QTreeWidget& tree, const QString& siteRootText);
 
+// Names the site tree's root after the open report's domain; the root is hidden while there is none.
+void SetSiteRootText(QTreeWidget& tree, const QString& text);
+
 // A node that runs the action when it is selected.
 QTreeWidgetItem* NewActionNode(const TReportAction& action, const QString& text);
 

@@ -27,6 +27,20 @@ TEST(FileList, ActiveLinesWildcardsAndFilesOnly) {
   EXPECT_EQ(files[2].FirstTime, 0);
 }
 
+// A name with wildcard characters, as a file manager hands it over, is taken as written when no
+// file matches it as a pattern.
+TEST(FileList, FileNamedLikeAPattern) {
+  test::TTempDir dir;
+  dir.Write("access[1].log", test::Combined("h", "10:00:00"));
+  std::vector<std::string> notFound;
+  const TLogFileDataParam files =
+      BuildLogFileList({"1" + dir.Path("access[1].log"), "1" + dir.Path("gone[1].log")}, &notFound);
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0].FileName, dir.Path("access[1].log"));
+  EXPECT_EQ(files[0].FormatCode, kFormatNcsa);
+  EXPECT_EQ(notFound, std::vector<std::string>{dir.Path("gone[1].log")});
+}
+
 TEST(FileList, ExamineNcsaFirstAndLastLines) {
   test::TTempDir dir;
   std::string log = "h - - [10/oct/2000:10:00:00 +0000] \"GET / HTTP/1.0\" 200 1\n";

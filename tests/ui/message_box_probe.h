@@ -40,6 +40,8 @@ void OnNextDialog(QObject* owner, std::function<void(T&)> answer) {
     for (QWidget* window : QApplication::topLevelWidgets())
       if (dialog == nullptr && window->isVisible() && window->isModal()) dialog = qobject_cast<T*>(window);
     if (dialog == nullptr) return;
+    // The answer may open a dialog of its own, whose event loop must not answer this one again.
+    poll->stop();
     poll->deleteLater();
     answer(*dialog);
   });

@@ -15,6 +15,7 @@ int RunPrintTests(int argc, char** argv);
 int RunReportSettingsDialogTests(int argc, char** argv);
 int RunWindowPartsTests(int argc, char** argv);
 int RunMainWindowTests(int argc, char** argv);
+int RunUnsavedReportTests(int argc, char** argv);
 int RunSiteTreeTests(int argc, char** argv);
 int RunTrackingTests(int argc, char** argv);
 int RunTargetsDialogTests(int argc, char** argv);

@@ -2,6 +2,8 @@
 // addresses given to the browser, the locale taken from Qt, the report tree, the HTML view's loading,
 // the About dialog's version.
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -63,13 +65,58 @@ class WindowPartsTest : public QObject {
     QCOMPARE(Steps({"?", "q", "Ra", "Rb"}), (TSteps{{kHelp, ""}, {kOpen, "a"}, {kOpen, "b"}}));
   }
 
-  void HelpMessageHasThreeLines() {
+  // A parameter of no known kind is a log file when it is an absolute path or names a file of the
+  // current folder; the path handed on is absolute.
+  void CommandLineLogFiles_data() {
+    QTest::addColumn<QString>("parameter");
+    QTest::addColumn<int>("kind");  // -1: no step
+    QTest::addColumn<QString>("path");
+    constexpr int kLog = TCommandStep::kOpenLogFile;
+    QTest::newRow("absolute") << "/var/log/a b.log" << kLog << "/var/log/a b.log";
+    QTest::newRow("absolute, missing") << "/no/such/access.log" << kLog << "/no/such/access.log";
+    QTest::newRow("absolute, wildcard") << "/var/log/*.log" << kLog << "/var/log/*.log";
+    QTest::newRow("relative file") << "access.log" << kLog << "HERE/access.log";
+    QTest::newRow("relative file below") << "./sub/../access.log" << kLog << "HERE/access.log";
+    QTest::newRow("relative, missing") << "missing.log" << -1 << "";
+    QTest::newRow("relative folder") << "sub" << -1 << "";
+    // A file whose name starts with R is still a report name; ./ makes it a file.
+    QTest::newRow("R file is a report") << "Rotated.log" << int(TCommandStep::kOpenReport) << "";
+    QTest::newRow("R file after ./") << "./Rotated.log" << kLog << "HERE/Rotated.log";
+    QTest::newRow("question mark") << "?" << int(TCommandStep::kShowHelp) << "";
+  }
+  void CommandLineLogFiles() {
+    QFETCH(QString, parameter);
+    QFETCH(int, kind);
+    QFETCH(QString, path);
+    QTemporaryDir here;
+    QVERIFY(QDir(here.path()).mkdir(QStringLiteral("sub")));
+    for (const char* name : {"access.log", "Rotated.log"}) {
+      QFile file(here.filePath(QString::fromLatin1(name)));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(here.path()));
+    const std::vector<TCommandStep> steps = ReadCommandLine({parameter});
+    QDir::setCurrent(before);
+    if (kind < 0) {
+      QVERIFY(steps.empty());
+      return;
+    }
+    QCOMPARE(steps.size(), size_t{1});
+    QCOMPARE(int(steps[0].Kind), kind);
+    const QString real = QDir(here.path()).canonicalPath();
+    QCOMPARE(QString::fromStdString(steps[0].LogFile).replace(real, QStringLiteral("HERE")), path);
+    if (kind == TCommandStep::kOpenReport) QCOMPARE(steps[0].ReportName, std::string("otated.log"));
+  }
+
+  void HelpMessageNamesEveryForm() {
     const QStringList lines = CommandLineHelpText().split(u'\n');
-    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines.size(), 4);
     QCOMPARE(lines[0], QStringLiteral("Command line parameters:"));
     QCOMPARE(lines[1], QStringLiteral("? = This help"));
     QCOMPARE(lines[2], QStringLiteral("R\"<Name>\" = Start with report \"<Name>\"Q = quiet, don't show any errors if "
                                       "report can't be loaded"));
+    QVERIFY(lines[3].startsWith(QStringLiteral("<Log file> ... = Open the log files as one unsaved report")));
   }
 
   void TargetHitsNeedAReferrerReportAndTargets() {
