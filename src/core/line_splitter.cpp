@@ -18,7 +18,7 @@ TLineSplitter::~TLineSplitter() {
   thread_.join();
 }
 
-const TSplitBatch* TLineSplitter::Next() {
+TSplitBatch* TLineSplitter::Next() {
   std::unique_lock lock(mutex_);
   if (current_) free_.push_back(std::move(current_));
   changed_.notify_all();

@@ -32,9 +32,9 @@ class TLineSplitter {
   TLineSplitter(const TLineSplitter&) = delete;
   TLineSplitter& operator=(const TLineSplitter&) = delete;
 
-  // The next batch, valid until the next call; nullptr after the last. A read error of the file
-  // is thrown here, after the batches read before it.
-  const TSplitBatch* Next();
+  // The next batch, the caller's until the next call; nullptr after the last. A read error of
+  // the file is thrown here, after the batches read before it.
+  TSplitBatch* Next();
 
  private:
   void Run();

@@ -294,6 +294,9 @@ void TSplitRules::Split(char* line, size_t length, TSplitLine& split) const {
   split = TSplitLine{};
   split.Line = {line, length};
   split.Skip = SplitFields(*this, line, length, split);
+}
+
+void HashTexts(TSplitLine& split) {
   for (TSplitText* text : {&split.Host, &split.User, &split.Url, &split.Referrer, &split.Agent})
     if (!text->Text.empty()) text->Hash = THashStringList::Hash(text->Text);
 }

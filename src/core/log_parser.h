@@ -56,7 +56,7 @@ double TimeZoneOffsetDays(int hours);
 // timeZoneOffset is in days, or kTimeZoneFromFiles for the zone written in the field.
 double ParseNcsaDate(std::string_view field, double timeZoneOffset, int standardBiasMinutes);
 
-// A text of a log line on its way into a string pool, with its pool hash.
+// A text of a log line on its way into a string pool, with its pool hash (taken by HashTexts).
 struct TSplitText {
   std::string_view Text;
   uint32_t Hash = 0;
@@ -80,6 +80,10 @@ struct TSplitLine {
   std::string_view Line;  // the whole line
   TLineSkip Skip = kLineMalformed;
 };
+
+// Takes the pool hashes of the line's texts. The thread that pools the line does this, a few lines
+// ahead: the split thread has the more work of the two.
+void HashTexts(TSplitLine& split);
 
 // An extension whose targets are left out, with its hash.
 struct TExcludeEntry {
@@ -107,7 +111,8 @@ struct TSplitRules {
   // it alone while a file's body is read.
   const THostNameCache* HostNames = nullptr;
 
-  // Splits the line; W3C agents have their "+" turned into blanks in place.
+  // Splits the line (its texts' hashes are left to HashTexts); W3C agents have their "+" turned
+  // into blanks in place.
   void Split(char* line, size_t length, TSplitLine& split) const;
   double ParseDate(std::string_view field) const { return ParseNcsaDate(field, TimeZoneOffset, StandardBiasMinutes); }
   bool IsExcluded(std::string_view target) const;
