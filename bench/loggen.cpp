@@ -1390,8 +1390,8 @@ struct World {
   int64_t favicon_since = 0;                         // /favicon.ico was missing before this moment
   std::vector<std::pair<int64_t, int64_t>> outages;  // short periods answered with 503
   bool w3c = false;                                  // the file being written is W3C
-  uint64_t host_pool = 0;  // when set, people come from this many machines and servers from few
-  double typical_session = 0;                        // lines per session, to pace session starts
+  uint64_t host_pool = 0;      // when set, people come from this many machines and servers from few
+  double typical_session = 0;  // lines per session, to pace session starts
 
   bool in_outage(int64_t t) const {
     for (const auto& o : outages) {
