@@ -666,10 +666,7 @@ void TfrmMain::SaveAsNamed() {
   if (!saved) return;
   // The logs stay loaded. Only the referrer reports read the new domain: what reads the analyzer
   // stops while it changes, and the report on show runs again.
-  builder_->StopAndWait();
-  pendingBuild_.reset();
-  currentBuild_.reset();
-  pages_->unsetCursor();
+  StopReportBuild();
   siteTree_->Stop();
   TLoadSettings load = analyzer_->Settings();
   load.Domain = saved->Domain;
@@ -809,14 +806,18 @@ void TfrmMain::StopWork() {
   remoteFetch_->Stop();
   lookup_->StopAndWait();
   siteTree_->Stop();
-  builder_->StopAndWait();
+  StopReportBuild();
   exporter_->StopAndWait();
-  pendingBuild_.reset();
-  currentBuild_.reset();
-  pages_->unsetCursor();
   progress_->hide();
   btnCancel_->hide();
   tree_->setEnabled(true);
+}
+
+void TfrmMain::StopReportBuild() {
+  builder_->StopAndWait();
+  pendingBuild_.reset();
+  currentBuild_.reset();
+  pages_->unsetCursor();
 }
 
 void TfrmMain::ClearReportOnShow() {
@@ -916,10 +917,7 @@ void TfrmMain::ExportReports() {
   const TExportChoice choice = ChooseExport(this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
   if (choice.Type == kExportView) return;
   // A report still in work would read the analyzer beside the export; the General report follows it.
-  builder_->StopAndWait();
-  pendingBuild_.reset();
-  currentBuild_.reset();
-  pages_->unsetCursor();
+  StopReportBuild();
   tree_->setEnabled(false);
   progress_->setRange(0, static_cast<int>(choice.Actions.size()));
   progress_->setValue(0);
@@ -1225,10 +1223,7 @@ void TfrmMain::LookUpSelectedHost() {
     if (!name) return;
     if (line) {
       // The store changes: a report being built would read it meanwhile.
-      builder_->StopAndWait();
-      pendingBuild_.reset();
-      currentBuild_.reset();
-      pages_->unsetCursor();
+      StopReportBuild();
       analyzer_->SetHostName(*line, *name);
       logDataView_->viewport()->update();
       return;

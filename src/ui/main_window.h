@@ -129,6 +129,8 @@ class TfrmMain : public QMainWindow {
   void LoadLogs(const TReportDefinition& report, TFetchedLogs fetched);
   void LoadDone(const TLoadOutcome& outcome);
   void StopWork();
+  // Stops the report being built on the worker thread and drops the one waiting for its turn.
+  void StopReportBuild();
   // Selects the first node of the report tree, which runs the General report.
   void ShowGeneral();
   void SwitchTracking(bool on);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,6 +43,22 @@ class TSampleHome {
     report.DefaultPage = "index.html";
     report.LogFiles = WriteFlaggedMemo(logs);
     program.Store().InsertReport(report);
+  }
+
+  // The stored report of that name; an empty one when there is none.
+  TReportDefinition StoredReport(const std::string& name) const {
+    TProgramStore program(dir_.Dir());
+    if (!program.Store().FindReport(name)) return {};
+    return program.Store().ReadReport();
+  }
+
+  // Reads the stored report, lets change edit it and writes it back.
+  void ChangeReport(const std::string& name, const std::function<void(TReportDefinition&)>& change) const {
+    TProgramStore program(dir_.Dir());
+    if (!program.Store().FindReport(name)) throw std::runtime_error("no stored report " + name);
+    TReportDefinition report = program.Store().ReadReport();
+    change(report);
+    program.Store().WriteReport(report);
   }
 
   static constexpr const char* kSampleLogs = TARNBECK_SOURCE_DIR "/data/samples/*";

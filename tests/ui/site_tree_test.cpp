@@ -55,11 +55,7 @@ class SiteTreeTest : public TMainWindowFixture {
     WaitForSiteTree();
   }
 
-  std::string StoredSiteTree() {
-    TProgramStore program(home_->Dir().Dir());
-    program.Store().FindReport("Sample site");
-    return program.Store().ReadReport().SiteTree;
-  }
+  std::string StoredSiteTree() { return home_->StoredReport("Sample site").SiteTree; }
 
   // Selecting the empty root asks to build; Yes builds.
   void BuildFromTheRoot() {
@@ -167,13 +163,7 @@ class SiteTreeTest : public TMainWindowFixture {
   // A stored line two levels deeper than the one before: the message, and the nodes read before it.
   void UnreadableStoredTreeIsTold() {
     home_ = std::make_unique<TSampleHome>();
-    {
-      TProgramStore program(home_->Dir().Dir());
-      program.Store().FindReport("Sample site");
-      TReportDefinition report = program.Store().ReadReport();
-      report.SiteTree = "api\r\n//deep";
-      program.Store().WriteReport(report);
-    }
+    home_->ChangeReport("Sample site", [](TReportDefinition& report) { report.SiteTree = "api\r\n//deep"; });
     std::unique_ptr<QString> shown(CloseNextMessageBox());
     MakeWindow();
     QVERIFY(window_->OpenReport("Sample site"));

@@ -21,13 +21,9 @@ class TargetsDialogTest : public TMainWindowFixture {
 
   void DialogListsTheEnginesTargetHits() {
     home_ = std::make_unique<TSampleHome>();
-    {
-      TProgramStore program(home_->Dir().Dir());
-      program.Store().FindReport("Sample site");
-      TReportDefinition report = program.Store().ReadReport();
+    home_->ChangeReport("Sample site", [](TReportDefinition& report) {
       report.Targets = "/blog/2026/05/reading-access-logs.html\r\n/index.html\r\n/pricing.html";
-      program.Store().WriteReport(report);
-    }
+    });
     TLoadObserver quiet;
     TProgramStore program(home_->Dir().Dir());
     const TMainSettings settings = ReadSettings(home_->Dir().Dir());

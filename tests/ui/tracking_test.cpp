@@ -23,17 +23,9 @@ class TrackingTest : public TMainWindowFixture {
   std::string GeneralRequests() { return window_->ReportGrid()->Rows().Items(kRequestsRow).GetText(1); }
 
   void SetStoredTrack(const std::string& memo) {
-    TProgramStore program(home_->Dir().Dir());
-    program.Store().FindReport("Sample site");
-    TReportDefinition report = program.Store().ReadReport();
-    report.Track = memo;
-    program.Store().WriteReport(report);
+    home_->ChangeReport("Sample site", [&memo](TReportDefinition& report) { report.Track = memo; });
   }
-  std::string StoredTrack() {
-    TProgramStore program(home_->Dir().Dir());
-    program.Store().FindReport("Sample site");
-    return program.Store().ReadReport().Track;
-  }
+  std::string StoredTrack() { return home_->StoredReport("Sample site").Track; }
 
   void OpenSample() {
     MakeWindow();

@@ -42,11 +42,7 @@ QStringList Rows(const TVrTree& grid) {
 class UnsavedReportTest : public TMainWindowFixture {
   Q_OBJECT
 
-  TReportDefinition StoredReport(const std::string& name) {
-    TProgramStore program(home_->Dir().Dir());
-    if (!program.Store().FindReport(name)) return {};
-    return program.Store().ReadReport();
-  }
+  TReportDefinition StoredReport(const std::string& name) { return home_->StoredReport(name); }
   int StoredReportCount() { return TProgramStore(home_->Dir().Dir()).Store().ReportCount(); }
 
   QStringList ReportRows(const char* action) {
@@ -87,13 +83,7 @@ class UnsavedReportTest : public TMainWindowFixture {
   // write nothing into the store, neither a new report nor the report that was open before.
   void LogFilesLoadAsAnUnsavedReport() {
     home_ = std::make_unique<TSampleHome>();
-    {
-      TProgramStore program(home_->Dir().Dir());
-      program.Store().FindReport("Sample site");
-      TReportDefinition report = program.Store().ReadReport();
-      report.Track = kStoredTrack;
-      program.Store().WriteReport(report);
-    }
+    home_->ChangeReport("Sample site", [](TReportDefinition& report) { report.Track = kStoredTrack; });
     TfrmMain& window = MakeWindow();
     QVERIFY(window.OpenReport("Sample site"));
     WaitForGeneral();
