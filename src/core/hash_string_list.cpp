@@ -1,5 +1,7 @@
 #include "core/hash_string_list.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <stdexcept>
 
@@ -75,11 +77,12 @@ uint32_t THashStringList::Hash(std::string_view text) { return static_cast<uint3
 
 int32_t THashStringList::Intern(std::string_view text, uint32_t hash) {
   if (text.empty()) return 0;
+  if (buckets_.empty()) RebuildIndex();
   const size_t slot = FindBucket(text, hash);
   if (buckets_[slot].Index != 0) return buckets_[slot].Index;
 
   // A new string: the rules decide where it goes.
-  const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
+  const int32_t k = HomeSlot(text);
   const Text copy = Copy(text);
   int32_t index;
   if (k != 0 && home_[k].Data == nullptr) {
@@ -114,7 +117,7 @@ int32_t THashStringList::HomeOf(int32_t index) const {
 }
 
 int32_t THashStringList::FindByRules(std::string_view text) const {
-  const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
+  const int32_t k = HomeSlot(text);
   if (k != 0 && home_[k].View() == text) return k;
   for (size_t p = 0; p < overflow_.size(); ++p)
     if (overflow_[p].Home == k && overflow_[p].Value.View() == text) return -static_cast<int32_t>(p + 1);
@@ -125,6 +128,7 @@ void THashStringList::Put(int32_t index, std::string_view text) {
   if (index == 0) throw std::out_of_range("string index out of range");
   const std::string_view old = Get(index);  // stays valid: pool copies live until Clear
   if (old == text) return;
+  if (buckets_.empty()) RebuildIndex();
 
   // The old text loses this entry; another entry may hold it only after earlier duplicating Puts.
   const bool oldIndexedHere = buckets_[FindBucket(old, Hash(old))].Index == index;
@@ -141,8 +145,7 @@ void THashStringList::Put(int32_t index, std::string_view text) {
 
   if (text.empty()) return;  // the empty string is always index 0
   // The entry is found under its new text only when the text's home slot is the entry's own.
-  const int32_t k = StrHash16(text) % static_cast<int32_t>(home_.size());
-  if (HomeOf(index) != k) return;
+  if (HomeOf(index) != HomeSlot(text)) return;
   const Bucket& bucket = buckets_[FindBucket(text, Hash(text))];
   if (bucket.Index == 0) {
     IndexSet(text, index);
@@ -210,6 +213,33 @@ void THashStringList::GrowIndex() {
     size_t i = bucket.Hash & mask;
     while (buckets_[i].Index != 0) i = (i + 1) & mask;
     buckets_[i] = bucket;
+  }
+}
+
+void THashStringList::Compact() {
+  std::vector<Bucket>().swap(buckets_);
+  bucketsUsed_ = 0;
+  overflow_.shrink_to_fit();
+}
+
+// Indexes each text under the entry the rules find it in: its home slot when that holds it, else
+// its first overflow entry with that home. Entries that Put gave a text of another home stay out.
+void THashStringList::RebuildIndex() {
+  size_t entries = overflow_.size();
+  for (const Text& slot : home_) entries += slot.Data != nullptr;
+  buckets_.assign(std::bit_ceil(std::max<size_t>(1024, 2 * entries + 2)), Bucket{0, 0, {}});
+  bucketsUsed_ = 0;
+  for (size_t p = 0; p < overflow_.size(); ++p) {
+    const std::string_view text = overflow_[p].Value.View();
+    if (text.empty() || overflow_[p].Home != HomeSlot(text)) continue;
+    const size_t slot = FindBucket(text, Hash(text));
+    if (buckets_[slot].Index != 0) continue;  // an earlier entry holds it
+    buckets_[slot] = {Hash(text), -static_cast<int32_t>(p + 1), overflow_[p].Value};
+    ++bucketsUsed_;
+  }
+  for (size_t k = 1; k < home_.size(); ++k) {
+    const std::string_view text = home_[k].View();
+    if (!text.empty() && HomeSlot(text) == static_cast<int32_t>(k)) IndexSet(text, static_cast<int32_t>(k));
   }
 }
 

@@ -35,6 +35,9 @@ class THashStringList {
   // Replaces the text behind a non-zero index; the entry keeps its home slot.
   void Put(int32_t index, std::string_view text);
   void Clear();
+  // Frees what only new strings need, while none come in: the lookup index (some 32 bytes a string)
+  // and the overflow list's room to grow. The next Intern or Put builds the index again.
+  void Compact();
 
   // Whether the index names an entry of the pool (0 always does).
   bool Valid(int32_t index) const {
@@ -82,6 +85,8 @@ class THashStringList {
   void IndexSet(std::string_view text, int32_t index);
   void IndexErase(std::string_view text);
   void GrowIndex();
+  void RebuildIndex();
+  int32_t HomeSlot(std::string_view text) const { return StrHash16(text) % static_cast<int32_t>(home_.size()); }
 
   std::vector<Text> home_;
   std::vector<OverflowEntry> overflow_;

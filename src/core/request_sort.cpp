@@ -103,6 +103,8 @@ void TLogAnalyzer::SortRequests(int first, int last, int key) {
 // in place, then each visit's run by time. Both steps keep load order among equal keys.
 bool TLogAnalyzer::FinishLoad(std::stop_token stop) {
   SharedResults.ByName.clear();
+  // No texts come in until the next load: the pools' lookup indexes go until then.
+  for (THashStringList* pool : {&HostPool, &UrlPool, &ReferrerPool, &UserPool, &AgentPool}) pool->Compact();
   PurgeVisitTrackers(10000000.0);
   ClearVisitTrackers();
   const size_t count = Requests.size();

@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <memory>
-#include <stdexcept>
 
 #include "base/date_time.h"
 
@@ -27,23 +25,15 @@ std::string DurationText(double days) {
   return text;
 }
 
-TVrCellText::TVrCellText(std::string_view text) {
-  if (text.size() > UINT32_MAX) throw std::length_error("cell text longer than 4 GB");
-  const uint32_t length = static_cast<uint32_t>(text.size());
-  block_ = std::make_unique_for_overwrite<char[]>(sizeof length + text.size());
-  std::memcpy(block_.get(), &length, sizeof length);
-  if (!text.empty()) std::memcpy(block_.get() + sizeof length, text.data(), text.size());  // data() may be null
-}
-
 std::string_view TVrCellText::View() const {
   if (!block_) return {};
   uint32_t length;
-  std::memcpy(&length, block_.get(), sizeof length);
-  return {block_.get() + sizeof length, length};
+  std::memcpy(&length, block_, sizeof length);
+  return {block_ + sizeof length, length};
 }
 
 std::string CellText(const TVrCell& cell, const Locale& locale) {
-  const double value = cell.Float;
+  const double value = IsFloatKind(cell.Kind) ? cell.Float : 0;
   switch (cell.Kind) {
     case kVrInteger:
       return std::to_string(cell.Integer);
@@ -83,7 +73,7 @@ std::string CellText(const TVrCell& cell, const Locale& locale) {
 std::string CellDisplayText(const TVrCell& cell, const Locale& locale, int precision, bool zerosAsBlank) {
   if (zerosAsBlank && ((cell.Kind == kVrInteger && cell.Integer == 0) || (IsFloatKind(cell.Kind) && cell.Float == 0)))
     return {};
-  const double value = cell.Float;
+  const double value = IsFloatKind(cell.Kind) ? cell.Float : 0;
   switch (cell.Kind) {
     case kVrFloat:
       return precision >= 0 ? NumberText(locale, value, precision) : GeneralText(locale, value);

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -38,18 +37,22 @@ enum TVrCellKind : uint8_t {
 bool IsFloatKind(TVrCellKind kind);
 // Kinds that sort as numbers and are right-aligned by default: the float kinds and kVrInteger.
 bool IsNumericKind(TVrCellKind kind);
+// Kinds whose value is a text: kVrText and kVrMarkup.
+inline bool IsTextKind(TVrCellKind kind) { return kind == kVrText || kind == kVrMarkup; }
 
-// A cell's text in one heap block: its length in the first four bytes, then the characters. A
-// report grid holds tens of thousands of these, so one allocation each counts.
+// A cell's text, kept by its grid's TVrArena: its length in the first four bytes, then the
+// characters. Copies share the text; it lives as long as the arena keeps it.
 class TVrCellText {
  public:
   TVrCellText() = default;
-  explicit TVrCellText(std::string_view text);
   explicit operator bool() const { return block_ != nullptr; }
   std::string_view View() const;  // empty when unset
 
  private:
-  std::unique_ptr<char[]> block_;
+  friend class TVrArena;
+  explicit TVrCellText(const char* block) : block_(block) {}
+
+  const char* block_ = nullptr;
 };
 
 // One cell. Builders go through TVrRow, which checks the index and repaints.
@@ -61,9 +64,14 @@ struct TVrCell {
   TVrCellKind Kind = kVrNone;
   uint8_t Checked = 0;  // kVrCheckBox
   int32_t Integer = 0;  // kVrInteger, kVrImage, kVrPointer, kVrObject
-  double Float = 0;     // the float kinds; dates count days since 1899-12-30
-  TVrCellText Text;     // kVrText, kVrMarkup; unset until set
+  // A cell holds a float or a text, never both: they share their bytes, so that a cell takes 16.
+  // TVrRow writes only the one the cell's kind reads. All bits zero is 0 and an unset text alike.
+  union {
+    double Float = 0;  // the float kinds; dates count days since 1899-12-30
+    TVrCellText Text;  // kVrText, kVrMarkup; unset until set
+  };
 };
+static_assert(sizeof(TVrCell) == 16);
 
 // Hours (not limited to 23), minutes and seconds of a number of days: 1.5 gives "36:00:00".
 std::string DurationText(double days);

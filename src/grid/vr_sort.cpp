@@ -82,7 +82,7 @@ void TVrTree::SortRows(int col, int direction) {
 
 void TVrTree::SortTree(TVrRowArray& rows, int col, int direction) {
   for (const auto& row : rows)
-    if (row->HasChildren()) SortTree(row->children_, col, direction);
+    if (row->HasChildren()) SortTree(*row->children_, col, direction);
   // Deeper levels keep the order their builder gave them.
   if (!rows.empty() && rows.front()->Level() <= 2)
     SortRange(rows, 0, static_cast<int>(rows.size()) - 1, col, direction);

@@ -1,6 +1,8 @@
 #include "grid/vr_tree.h"
 
 #include <algorithm>
+#include <memory>
+#include <new>
 
 #include "base/error.h"
 
@@ -22,8 +24,8 @@ TVrColumn& TVrColumns::Add(std::string caption, TVrCellKind kind) {
   column->Alignment = IsNumericKind(kind) ? kVrAlignRight : kVrAlignLeft;
   const auto widen = [kind](const auto& self, const TVrRowArray& rows) -> void {
     for (const auto& row : rows) {
-      row->cells_.emplace_back(kind, -1);
-      self(self, row->children_);
+      row->AddCell(kind);
+      self(self, row->Children());
     }
   };
   widen(widen, tree_.rows_.items_);
@@ -32,22 +34,28 @@ TVrColumn& TVrColumns::Add(std::string caption, TVrCellKind kind) {
   return added;
 }
 
+TVrRowPtr TVrRows::NewRow(int level) {
+  void* const place = tree_.arena_.Allocate(sizeof(TVrRow), alignof(TVrRow));
+  return TVrRowPtr(new (place) TVrRow(tree_, level));
+}
+
 TVrRow& TVrRows::Add() {
-  TVrRow& row = *items_.emplace_back(std::make_unique<TVrRow>(tree_, 0));
+  TVrRow& row = *items_.emplace_back(NewRow(0));
   if (!locked_) tree_.EndUpdate();
   return row;
 }
 
 TVrRow& TVrRows::AddChild(TVrRow& parent) {
   hasSubRows_ = true;
-  return *parent.children_.emplace_back(std::make_unique<TVrRow>(tree_, parent.Level() + 1));
+  if (!parent.children_) parent.children_ = std::make_unique<TVrRowArray>();
+  return *parent.children_->emplace_back(NewRow(parent.Level() + 1));
 }
 
 void TVrRows::SetCount(int n) {
   const size_t count = static_cast<size_t>(std::max(n, 0));
   const bool freeing = count < items_.size();
   while (items_.size() > count) items_.pop_back();
-  while (items_.size() < count) items_.push_back(std::make_unique<TVrRow>(tree_, 0));
+  while (items_.size() < count) items_.push_back(NewRow(0));
   // Even under the lock the list must not keep rows that are gone.
   if (!locked_ || freeing) RebuildVisible();
   tree_.RequestInvalidate();
@@ -56,6 +64,7 @@ void TVrRows::SetCount(int n) {
 void TVrRows::Clear() {
   visible_.clear();
   items_.clear();
+  tree_.arena_.Clear();
   hasSubRows_ = false;
   tree_.ViewState.LeftCol = 0;
   tree_.ViewState.TopRow = 0;
@@ -77,7 +86,7 @@ void TVrRows::RebuildVisible() {
   const auto walk = [this](const auto& self, const TVrRowArray& rows) -> void {
     for (const auto& row : rows) {
       visible_.push_back(row.get());
-      if (row->Expanded) self(self, row->children_);
+      if (row->Expanded) self(self, row->Children());
     }
   };
   walk(walk, items_);

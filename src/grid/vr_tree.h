@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/locale.h"
+#include "grid/vr_arena.h"
 #include "grid/vr_cell.h"
 #include "grid/vr_format.h"
 
@@ -88,7 +89,13 @@ class TVrColumns {
   std::vector<std::unique_ptr<TVrColumn>> items_;
 };
 
-using TVrRowArray = std::vector<std::unique_ptr<TVrRow>>;
+// Rows live in their grid's arena: dropping one runs its destructor, and the memory comes back
+// when the grid's rows are cleared.
+struct TVrRowDestroy {
+  void operator()(TVrRow* row) const;
+};
+using TVrRowPtr = std::unique_ptr<TVrRow, TVrRowDestroy>;
+using TVrRowArray = std::vector<TVrRowPtr>;
 
 // One row: a cell per column and its sub-rows. Created by TVrRows; freed with its parent or grid.
 // Cell accessors but Cell throw TarnbeckError ("Column index out of range (n)", "Cell index out of
@@ -100,14 +107,20 @@ class TVrRow {
   TVrRow(const TVrRow&) = delete;
   TVrRow& operator=(const TVrRow&) = delete;
 
-  uint8_t Height;           // pixels; 0 hides the row
-  bool Expanded = false;    // sub-rows are on show only while set
   int32_t ImageIndex = -1;  // image drawn before the first cell; -1 none
   int32_t Heading = 0;      // 1 on heading and group rows (exports set them in bold)
+  uint8_t Height;           // pixels; 0 hides the row
+  bool Expanded = false;    // sub-rows are on show only while set
 
+ private:
+  // Here, where they fill the gap before the pointers: a grid has up to hundreds of thousands of rows.
+  uint8_t level_;
+  uint16_t cellCount_ = 0;
+
+ public:
   TVrTree& Tree() const { return *tree_; }
   int Level() const { return level_; }  // 0 for a top-level row
-  int CellCount() const { return static_cast<int>(cells_.size()); }
+  int CellCount() const { return cellCount_; }
   // The cell itself; c: 0 to CellCount() - 1.
   const TVrCell& Cell(int c) const {
     assert(c >= 0 && c < CellCount());
@@ -117,6 +130,7 @@ class TVrRow {
   // Setters must match the cell's kind (SetCellKind first to change it). SetText, SetInteger and
   // SetFloat repaint the row when it is in view and the grid is not locked.
   void SetText(int c, std::string_view text);  // kinds 10, 11
+  void SetText(int c, TVrCellText text);       // a text this row's grid keeps (TVrTree::KeepText)
   void SetInteger(int c, int32_t value);       // kinds 2, 12
   void IncInteger(int c);
   void SetFloat(int c, double value);         // float kinds
@@ -139,12 +153,12 @@ class TVrRow {
   int16_t GetCellFormat(int c) const;
   bool GetChecked(int c) const;
 
-  bool HasChildren() const { return !children_.empty(); }
-  int ChildCount() const { return static_cast<int>(children_.size()); }
+  bool HasChildren() const { return children_ && !children_->empty(); }
+  int ChildCount() const { return children_ ? static_cast<int>(children_->size()) : 0; }
   // index: 0 to ChildCount() - 1.
   TVrRow& Child(int index) const {
     assert(index >= 0 && index < ChildCount());
-    return *children_[static_cast<size_t>(index)];
+    return *(*children_)[static_cast<size_t>(index)];
   }
   // Expands this row and every row with sub-rows down to maxLevel (999: the whole branch).
   void Expand(int maxLevel);
@@ -159,11 +173,13 @@ class TVrRow {
   const TVrCell& At(int c, const char* message) const;
   void CollapseBranch();
   void ExpandBranch(int maxLevel);
+  void AddCell(TVrCellKind kind);  // a new last cell, when a column is added
+  // The sub-rows: an empty list for a row without any.
+  const TVrRowArray& Children() const;
 
   TVrTree* tree_;
-  uint8_t level_;
-  std::vector<TVrCell> cells_;
-  TVrRowArray children_;
+  TVrCell* cells_;                         // in the grid's arena
+  std::unique_ptr<TVrRowArray> children_;  // made by the first AddChild: most rows have none
 };
 
 // The rows of a grid: the top-level rows, the visible-row list (the rows on show, in display
@@ -177,7 +193,8 @@ class TVrRows {
   TVrRow& AddChild(TVrRow& parent);
   // Frees rows from the end or appends new ones; n < 0 counts as 0.
   void SetCount(int n);
-  // Frees every row and resets the view position; the selected index stays.
+  // Frees every row and every cell text of the grid (the arena's memory) and resets the view
+  // position; the selected index stays.
   void Clear();
 
   int Count() const { return static_cast<int>(items_.size()); }
@@ -192,6 +209,7 @@ class TVrRows {
   friend class TVrTree;
   friend class TVrRow;
   void RebuildVisible();
+  TVrRowPtr NewRow(int level);
 
   TVrTree& tree_;
   TVrRowArray items_;
@@ -260,6 +278,8 @@ class TVrTree {
   void SetLocale(const Locale& locale) { locale_ = locale; }
   // Not owned; null (the default) when no window shows the grid.
   void SetView(TVrTreeView* view) { view_ = view; }
+  // A text for cells of this grid to share (TVrRow::SetText), kept until Rows().Clear().
+  TVrCellText KeepText(std::string_view text) { return arena_.Keep(text); }
 
   TTabChangeEvent OnTabChange;
   TClickImageEvent OnClickImage;
@@ -302,6 +322,7 @@ class TVrTree {
   bool SortRange(TVrRowArray& rows, int left, int right, int col, int direction);  // false: nothing to sort
   void SortTree(TVrRowArray& rows, int col, int direction);
 
+  TVrArena arena_;  // before the rows, which go first
   TVrColumns columns_{*this};
   TVrRows rows_{*this};
   TVrFormats formats_;

@@ -122,7 +122,8 @@ TEST(HashStringList, GetOfAnUnknownIndexThrows) {
 }
 
 // Random interning and replacing in tiny tables (many collisions, duplicates made by Put) must hand
-// out exactly the indexes of the literal rules.
+// out exactly the indexes of the literal rules, also with the lookup index dropped now and then and
+// built again from the entries.
 TEST(HashStringList, AgreesWithTheLiteralRules) {
   for (const int n : {1, 2, 7, 25}) {
     std::mt19937 random(static_cast<unsigned>(n));
@@ -130,6 +131,7 @@ TEST(HashStringList, AgreesWithTheLiteralRules) {
     ReferencePool reference(n);
     std::vector<int32_t> handedOut;
     for (int step = 0; step < 3000; ++step) {
+      if (random() % 40 == 0) pool.Compact();
       const std::string text = "t" + std::to_string(random() % 60);
       if (!handedOut.empty() && random() % 5 == 0) {
         const int32_t index = handedOut[random() % handedOut.size()];

@@ -4,6 +4,11 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "grid/vr_arena.h"
 
 namespace tarnbeck {
 namespace {
@@ -15,8 +20,9 @@ TVrCell FloatCell(TVrCellKind kind, double value) {
 }
 
 TVrCell TextCell(TVrCellKind kind, const std::string& text) {
+  static TVrArena texts;
   TVrCell cell(kind, -1);
-  cell.Text = TVrCellText(text);
+  cell.Text = texts.Keep(text);
   return cell;
 }
 
@@ -40,10 +46,23 @@ TEST(VrDurationText, GivesHoursMinutesAndSecondsWithoutADayLimit) {
 }
 
 TEST(VrCellText, AnEmptyViewWithoutDataGivesAnEmptyText) {
-  const TVrCellText text{std::string_view()};
+  TVrArena texts;
+  const TVrCellText text = texts.Keep(std::string_view());
   EXPECT_TRUE(text);
   EXPECT_EQ(text.View(), "");
   EXPECT_FALSE(TVrCellText());
+}
+
+TEST(VrCellText, KeptTextsStayWhileTheArenaGrowsWhateverTheirLength) {
+  TVrArena texts;
+  std::vector<std::pair<std::string, TVrCellText>> kept;
+  // Short texts fill blocks one after another; long ones get blocks of their own in between.
+  for (size_t i = 0; i < 5000; ++i) {
+    std::string text(i % 97 == 0 ? 10000 + i : i % 50, static_cast<char>('a' + i % 26));
+    const TVrCellText cell = texts.Keep(text);
+    kept.emplace_back(std::move(text), cell);
+  }
+  for (const auto& [text, cell] : kept) ASSERT_EQ(cell.View(), text);
 }
 
 TEST(VrCellText, GivesTheTextFormOfEveryKind) {

@@ -4,12 +4,14 @@
 #include <cctype>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <utility>
 
 #include "core/diverse.h"
 #include "core/reports/pool_memo.h"
+#include "core/reports/referrer_groups.h"
 #include "core/reports/search_phrases.h"
 #include "core/reports/shared_results.h"
 
@@ -123,17 +125,23 @@ std::string ReferrerKey(std::string_view referrer, TReferrerMode mode) {
   return std::string(referrer.substr(start, end > start ? end - start : 0));
 }
 
+// The grid's text of each referrer, kept once however many groups list it.
+auto ReferrerTexts(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  return MakePoolMemo<TVrCellText>(analyzer.ReferrerPool,
+                                   [&grid](std::string_view text) { return grid.KeepText(text); });
+}
+using TReferrerTexts = decltype(ReferrerTexts(std::declval<const TLogAnalyzer&>(), std::declval<TVrTree&>()));
+
 // A heading row per group with the sum of its referrer counts, a sub-row per referrer.
-void AddReferrerGroup(TVrTree& grid, const std::string& label,
-                      const std::vector<std::pair<int32_t, int32_t>>& referrers, const TLogAnalyzer& analyzer,
-                      bool markEmpty) {
+void AddReferrerGroup(TVrTree& grid, const std::string& label, std::span<const TReferrerCount> referrers,
+                      TReferrerTexts& texts, bool markEmpty) {
   TVrRow& group = grid.Rows().Add();
   group.SetText(kReferringGroup, label);
   group.Heading = 1;
   int32_t sum = 0;
   for (const auto& [referrer, count] : referrers) {
     TVrRow& row = grid.Rows().AddChild(group);
-    row.SetText(kReferringReferrer, analyzer.ReferrerPool.Get(referrer));
+    row.SetText(kReferringReferrer, texts(referrer));
     row.SetInteger(kReferringHits, count);
     sum += count;
   }
@@ -142,33 +150,6 @@ void AddReferrerGroup(TVrTree& grid, const std::string& label,
   group.SetCellFormat(-1, 0);
   group.Expanded = true;
 }
-
-// Referrer counts per key, both in order of first occurrence.
-class TReferrerGroups {
- public:
-  void Count(int32_t key, int32_t referrer) {
-    const auto [group, added] = groupOf_.try_emplace(key, groups_.size());
-    if (added) groups_.push_back({key, {}, {}});
-    TGroup& g = groups_[group->second];
-    const auto [slot, fresh] = g.Position.try_emplace(referrer, g.Referrers.size());
-    if (fresh) g.Referrers.push_back({referrer, 0});
-    ++g.Referrers[slot->second].second;
-  }
-  struct TGroup {
-    int32_t Key;
-    std::vector<std::pair<int32_t, int32_t>> Referrers;  // referrer, count
-    std::unordered_map<int32_t, size_t> Position;
-  };
-  const std::vector<TGroup>& Groups() const { return groups_; }
-  const TGroup* Find(int32_t key) const {
-    const auto it = groupOf_.find(key);
-    return it == groupOf_.end() ? nullptr : &groups_[it->second];
-  }
-
- private:
-  std::vector<TGroup> groups_;
-  std::unordered_map<int32_t, size_t> groupOf_;
-};
 
 }  // namespace
 
@@ -211,9 +192,11 @@ void BuildPageReferring(const TLogAnalyzer& analyzer, TVrTree& grid, bool exclud
   TReferrerGroups pages;
   for (const TLogRequest& request : analyzer.Requests)
     if (request.Referrer != 0 && counted(request.Referrer)) pages.Count(request.Url, request.Referrer);
-  for (const auto& page : pages.Groups()) {
-    const std::string_view url = analyzer.UrlPool.Get(page.Key);
-    AddReferrerGroup(grid, url == "/" ? "[homepage]" : std::string(url), page.Referrers, analyzer, false);
+  pages.Finish();
+  TReferrerTexts texts = ReferrerTexts(analyzer, grid);
+  for (const int32_t page : pages.Keys()) {
+    const std::string_view url = analyzer.UrlPool.Get(page);
+    AddReferrerGroup(grid, url == "/" ? "[homepage]" : std::string(url), pages.Referrers(page), texts, false);
   }
 }
 
@@ -225,11 +208,11 @@ void BuildTargetReferring(const TLogAnalyzer& analyzer, TVrTree& grid) {
     const int target = TargetOfUrl(analyzer, request.Url);
     if (target >= 0) targets.Count(target, request.Referrer);
   }
+  targets.Finish();
+  TReferrerTexts texts = ReferrerTexts(analyzer, grid);
   for (size_t i = 0; i < analyzer.Tables.Targets.size(); ++i) {
     const std::string& name = analyzer.Tables.Targets[i].Path;
-    const TReferrerGroups::TGroup* group = targets.Find(static_cast<int32_t>(i));
-    AddReferrerGroup(grid, name == "/" ? "[homepage]" : name, group ? group->Referrers : decltype(group->Referrers){},
-                     analyzer, true);
+    AddReferrerGroup(grid, name == "/" ? "[homepage]" : name, targets.Referrers(static_cast<int32_t>(i)), texts, true);
   }
 }
 
