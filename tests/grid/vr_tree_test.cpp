@@ -55,7 +55,9 @@ TEST(VrColumns, AddGivesEveryRowACellOfTheNewKind) {
   TVrRow& top = grid.Rows().Add();
   TVrRow& child = grid.Rows().AddChild(top);
   TVrRow& grandChild = grid.Rows().AddChild(child);
+  child.SetText(0, "kept");
   grid.Columns().Add("n", kVrInteger).DefaultFormat = 1;
+  EXPECT_EQ(child.GetText(0), "kept");
   for (const TVrRow* row : {&top, &child, &grandChild}) {
     ASSERT_EQ(row->CellCount(), 2);
     EXPECT_EQ(row->GetCellFormat(0), 2);
@@ -92,6 +94,28 @@ TEST(VrRow, CellsKeepWhatTheSettersStore) {
   EXPECT_EQ(row.GetText(3), "True");
   row.StoreFloat(4, 2.5);
   EXPECT_EQ(row.GetFloat(4), 2.5);
+}
+
+// A cell holds a text or a float in the same place: a setter of the other kind must not spoil it.
+TEST(VrRow, ACellKeepsTheValueOfItsKindWhateverTheOtherSettersDo) {
+  TVrTree grid;
+  DeclareColumns(grid, {kVrText, kVrDateTime, kVrText});
+  TVrRow& row = grid.Rows().Add();
+  row.SetText(0, "a text");
+  row.SetFloat(0, 1.5);
+  row.StoreFloat(0, 2.5);
+  EXPECT_EQ(row.GetText(0), "a text");
+  EXPECT_EQ(row.GetFloat(0), 0);
+  EXPECT_EQ(row.GetDateTime(0), 0);
+  row.SetFloat(1, 36809.75);
+  row.SetText(1, "not a date");
+  EXPECT_EQ(row.GetDateTime(1), 36809.75);
+  // One kept text, shown by cells of several rows.
+  const TVrCellText shared = grid.KeepText("shared");
+  row.SetText(2, shared);
+  grid.Rows().Add().SetText(2, shared);
+  EXPECT_EQ(grid.Rows().Items(1).GetText(2), "shared");
+  EXPECT_EQ(row.GetText(2), "shared");
 }
 
 TEST(VrRow, SetCellKindClearsTheValueAndKeepsTheFormat) {
