@@ -1,11 +1,10 @@
 // TLogRequestArray: the request store, a growable array of 40-byte records.
-// Grown with realloc, which moves large blocks by remapping pages rather than copying them,
-// so growing in fixed steps stays cheap and never holds two copies of the store.
+// The records live in a mapping of their own that grows by remapping, so growing never copies the
+// store or holds two copies of it, and that asks for huge pages: a store of millions of records
+// then takes a page fault every 2 MiB rather than every 4 KiB.
 #pragma once
 
-#include <cstdlib>
-#include <cstring>
-#include <new>
+#include <cstddef>
 
 #include "core/log_request.h"
 
@@ -16,7 +15,7 @@ class TLogRequestArray {
   TLogRequestArray() = default;
   TLogRequestArray(const TLogRequestArray&) = delete;
   TLogRequestArray& operator=(const TLogRequestArray&) = delete;
-  ~TLogRequestArray() { std::free(data_); }
+  ~TLogRequestArray() { Release(); }
 
   size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
@@ -29,25 +28,17 @@ class TLogRequestArray {
   const TLogRequest* begin() const { return data_; }
   const TLogRequest* end() const { return data_ + size_; }
 
-  // New slots are cleared.
-  void Resize(size_t count) {
-    if (count == size_) return;
-    if (count == 0) {
-      std::free(data_);
-      data_ = nullptr;
-      size_ = 0;
-      return;
-    }
-    void* grown = std::realloc(data_, count * sizeof(TLogRequest));
-    if (grown == nullptr) throw std::bad_alloc();
-    data_ = static_cast<TLogRequest*>(grown);
-    if (count > size_) std::memset(data_ + size_, 0, (count - size_) * sizeof(TLogRequest));
-    size_ = count;
-  }
+  // New slots are cleared; Resize(0) gives the memory back.
+  void Resize(size_t count);
 
  private:
+  void Grow(size_t count);
+  void Release();
+
   TLogRequest* data_ = nullptr;
   size_t size_ = 0;
+  size_t capacity_ = 0;  // records the mapping holds
+  size_t fresh_ = 0;     // records from here on were never in use: their pages are still zero
 };
 
 }  // namespace tarnbeck
