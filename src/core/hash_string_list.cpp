@@ -205,7 +205,7 @@ void THashStringList::IndexErase(std::string_view text) {
 }
 
 void THashStringList::GrowIndex() {
-  std::vector<Bucket> old(buckets_.size() * 2, Bucket{0, 0, {}});
+  decltype(buckets_) old(buckets_.size() * 2, Bucket{0, 0, {}});
   old.swap(buckets_);
   const size_t mask = buckets_.size() - 1;
   for (const Bucket& bucket : old) {
@@ -217,7 +217,7 @@ void THashStringList::GrowIndex() {
 }
 
 void THashStringList::Compact() {
-  std::vector<Bucket>().swap(buckets_);
+  decltype(buckets_)().swap(buckets_);
   bucketsUsed_ = 0;
   overflow_.shrink_to_fit();
 }

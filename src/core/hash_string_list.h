@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/huge_pages.h"
+
 namespace tarnbeck {
 
 uint16_t StrHash16(std::string_view text);
@@ -93,7 +95,8 @@ class THashStringList {
   std::vector<std::unique_ptr<char[]>> chunks_;
   char* chunkPos_ = nullptr;
   size_t chunkLeft_ = 0;
-  std::vector<Bucket> buckets_;
+  // Millions of buckets for a large log: huge pages spare the lookups most TLB misses.
+  std::vector<Bucket, THugePageAllocator<Bucket>> buckets_;
   size_t bucketsUsed_ = 0;
   // Set once Put has given one string two entries that the rules could find; until then a string
   // has at most one such entry and removing it from the index needs no search.

@@ -2,12 +2,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "base/huge_pages.h"
 #include "core/analyze_log.h"
 
 namespace tarnbeck {
 namespace {
 
 bool ByTime(const TLogRequest& a, const TLogRequest& b) { return a.Time < b.Time; }
+
+// A place in the store for every record: megabytes, read in random order.
+using TRecordPlaces = std::vector<uint32_t, THugePageAllocator<uint32_t>>;
 
 // Every kPollRecords records of its two passes, the sort looks at its stop and moves the
 // progress bar (when one is bound): the first pass moves it to the middle, the second to the end.
@@ -42,7 +46,7 @@ class TSortPoll {
 // current place. Record reads are independent of each other, so those of coming positions are
 // asked for ahead: the cycles of a permutation over the whole store would wait on memory at each
 // step. False when stopped part way (the records are then out of any order).
-bool PermuteInPlace(TLogRequestArray& requests, std::vector<uint32_t>& source, TSortPoll& poll) {
+bool PermuteInPlace(TLogRequestArray& requests, TRecordPlaces& source, TSortPoll& poll) {
   constexpr size_t kAhead = 8;
   const size_t count = requests.size();
   for (size_t i = 0; i < count; ++i) {
@@ -119,7 +123,7 @@ bool TLogAnalyzer::FinishLoad(std::stop_token stop) {
   };
 
   {
-    std::vector<uint32_t> source(count);
+    TRecordPlaces source(count);
     int32_t maxVisit = 0;
     for (const TLogRequest& request : Requests) maxVisit = std::max(maxVisit, request.Visit);
     std::vector<uint32_t> start(static_cast<size_t>(maxVisit) + 2, 0);

@@ -1,19 +1,11 @@
 #include "core/request_store.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstring>
-#include <new>
+
+#include "base/huge_pages.h"
 
 namespace tarnbeck {
-namespace {
-
-constexpr size_t kHugePage = size_t{2} << 20;
-
-size_t MappedBytes(size_t records) { return (records * sizeof(TLogRequest) + kHugePage - 1) / kHugePage * kHugePage; }
-
-}  // namespace
 
 void TLogRequestArray::Resize(size_t count) {
   if (count == 0) {
@@ -29,18 +21,15 @@ void TLogRequestArray::Resize(size_t count) {
 
 // Half as much again each time: the pages not yet touched cost nothing but address space.
 void TLogRequestArray::Grow(size_t count) {
-  const size_t bytes = MappedBytes(std::max(count, capacity_ + capacity_ / 2));
-  void* const mapped = data_ == nullptr
-                           ? mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                           : mremap(data_, MappedBytes(capacity_), bytes, MREMAP_MAYMOVE);
-  if (mapped == MAP_FAILED) throw std::bad_alloc();
-  madvise(mapped, bytes, MADV_HUGEPAGE);  // a hint: without huge pages the store works all the same
+  const size_t bytes = HugePageRound(std::max(count, capacity_ + capacity_ / 2) * sizeof(TLogRequest));
+  void* const mapped =
+      data_ == nullptr ? MapHugePages(bytes) : RemapHugePages(data_, capacity_ * sizeof(TLogRequest), bytes);
   data_ = static_cast<TLogRequest*>(mapped);
   capacity_ = bytes / sizeof(TLogRequest);
 }
 
 void TLogRequestArray::Release() {
-  if (data_ != nullptr) munmap(data_, MappedBytes(capacity_));
+  if (data_ != nullptr) UnmapHugePages(data_, capacity_ * sizeof(TLogRequest));
   data_ = nullptr;
   size_ = capacity_ = fresh_ = 0;
 }

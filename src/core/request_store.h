@@ -1,7 +1,6 @@
 // TLogRequestArray: the request store, a growable array of 40-byte records.
-// The records live in a mapping of their own that grows by remapping, so growing never copies the
-// store or holds two copies of it, and that asks for huge pages: a store of millions of records
-// then takes a page fault every 2 MiB rather than every 4 KiB.
+// The records live in a mapping of their own (base/huge_pages.h) that grows by remapping, so
+// growing never copies the store or holds two copies of it.
 #pragma once
 
 #include <cstddef>
