@@ -36,10 +36,21 @@ void TLineReader::Seek(uint64_t offset) {
   bufferOffset_ = offset;
   pos_ = end_ = 0;
   eof_ = false;
+  nextCrKnown_ = false;
+}
+
+size_t TLineReader::NextCr() {
+  if (!nextCrKnown_ || nextCr_ < pos_) {
+    const void* cr = std::memchr(buffer_.data() + pos_, '\r', end_ - pos_);
+    nextCr_ = cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - buffer_.data()) : end_;
+    nextCrKnown_ = true;
+  }
+  return nextCr_;
 }
 
 bool TLineReader::Refill() {
   if (eof_) return false;
+  nextCrKnown_ = false;
   if (pos_ > 0) {
     std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
     bufferOffset_ += pos_;
@@ -70,7 +81,8 @@ bool TLineReader::Next(char*& line, size_t& length) {
     const size_t window = available < kMaxLine ? available : kMaxLine;
     char* lf = static_cast<char*>(std::memchr(start, '\n', window));
     const size_t crLimit = lf != nullptr ? static_cast<size_t>(lf - start) : window;
-    char* cr = static_cast<char*>(std::memchr(start, '\r', crLimit));
+    const size_t crOffset = NextCr() - pos_;
+    char* cr = crOffset < crLimit ? start + crOffset : nullptr;
     char* brk = cr != nullptr ? cr : lf;
     if (brk != nullptr) {
       // A CR at the very end of the buffer may be followed by its LF in the next read.

@@ -29,6 +29,9 @@ class TLineReader {
 
  private:
   bool Refill();  // false when nothing more could be read
+  // The next CR at or after pos_ (end_ when there is none), looked up again only once the lines
+  // have passed it: most logs have no CR at all, so a line is scanned for its LF alone.
+  size_t NextCr();
 
   int fd_ = -1;
   std::string path_;
@@ -38,6 +41,8 @@ class TLineReader {
   size_t end_ = 0;             // one past the last valid byte
   uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   bool eof_ = false;
+  size_t nextCr_ = 0;
+  bool nextCrKnown_ = false;  // false after the buffer's content moved or grew
 };
 
 }  // namespace tarnbeck

@@ -14,15 +14,15 @@ TLineSplitter::~TLineSplitter() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  changed_.notify_all();
+  freeEnough_.notify_all();
   thread_.join();
 }
 
 TSplitBatch* TLineSplitter::Next() {
   std::unique_lock lock(mutex_);
   if (current_) free_.push_back(std::move(current_));
-  changed_.notify_all();
-  changed_.wait(lock, [this] { return !filled_.empty() || done_; });
+  if (free_.size() >= kWakeAfter) freeEnough_.notify_one();
+  if (filled_.empty()) filledEnough_.wait(lock, [this] { return filled_.size() >= kWakeAfter || done_; });
   if (filled_.empty()) {
     if (failure_) std::rethrow_exception(failure_);
     return nullptr;
@@ -41,15 +41,15 @@ void TLineSplitter::Run() {
   }
   std::lock_guard lock(mutex_);
   done_ = true;
-  changed_.notify_all();
+  filledEnough_.notify_all();
 }
 
 std::unique_ptr<TSplitBatch> TLineSplitter::HandOver(std::unique_ptr<TSplitBatch> batch, bool last) {
   std::unique_lock lock(mutex_);
   if (batch && !batch->Lines.empty()) filled_.push_back(std::move(batch));
-  changed_.notify_all();
+  if (filled_.size() >= kWakeAfter) filledEnough_.notify_one();
   if (last) return nullptr;
-  changed_.wait(lock, [this] { return !free_.empty() || stop_; });
+  if (free_.empty()) freeEnough_.wait(lock, [this] { return free_.size() >= kWakeAfter || stop_; });
   if (stop_) return nullptr;
   std::unique_ptr<TSplitBatch> next = std::move(free_.back());
   free_.pop_back();

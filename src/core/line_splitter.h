@@ -44,11 +44,15 @@ class TLineSplitter {
 
   static constexpr size_t kBatchBytes = 256 * 1024;
   static constexpr size_t kBatches = 4;  // in flight: being filled, waiting, being loaded
+  // A thread that runs out of batches sleeps until the other has this many ready for it, so that
+  // the two wake each other once per several batches rather than once per batch.
+  static constexpr size_t kWakeAfter = kBatches / 2;
 
   const TSplitRules rules_;
   TLineReader& reader_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable filledEnough_;              // the loader's wake-up
+  std::condition_variable freeEnough_;                // the split thread's wake-up
   std::vector<std::unique_ptr<TSplitBatch>> filled_;  // oldest first
   std::vector<std::unique_ptr<TSplitBatch>> free_;
   std::unique_ptr<TSplitBatch> current_;  // the batch the loader holds

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstring>
 #include <ctime>
+#include <memory>
 
 #include "base/date_time.h"
 #include "core/diverse.h"
@@ -291,7 +292,7 @@ bool TSplitRules::IsExcluded(std::string_view target) const {
 }
 
 void TSplitRules::Split(char* line, size_t length, TSplitLine& split) const {
-  split = TSplitLine{};
+  std::construct_at(&split);  // in place: a temporary would be zeroed and then copied
   split.Line = {line, length};
   split.Skip = SplitFields(*this, line, length, split);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,46 @@ TEST(LineReader, BreaksAcrossBufferRefills) {
   }
   // The smallest buffer puts CR LF pairs across refills.
   EXPECT_EQ(ReadAll(dir.Write("many", content), 1), expected);
+}
+
+// The reader's rules written out plainly: a line ends at CR, LF or CR LF, and 8000 bytes without a
+// break make a piece of their own.
+std::vector<std::string> LinesByTheRules(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t j = i;
+    while (j < text.size() && j - i < TLineReader::kMaxLine && text[j] != '\n' && text[j] != '\r') ++j;
+    lines.push_back(text.substr(i, j - i));
+    if (j == text.size() || j - i == TLineReader::kMaxLine) {
+      i = j;
+      continue;
+    }
+    i = j + 1;
+    if (text[j] == '\r' && i < text.size() && text[i] == '\n') ++i;
+  }
+  return lines;
+}
+
+TEST(LineReader, AgreesWithTheLineRulesWhereverTheBreaksFall) {
+  test::TTempDir dir;
+  std::mt19937 random(7);
+  const size_t lengths[] = {0, 1, 5, 40, 7999, 8000, 8001, 20000};
+  const char* const breaks[] = {"\n", "\r", "\r\n"};
+  for (int file = 0; file < 20; ++file) {
+    // Runs of one kind of break with long stretches of LF alone between the CRs, some lines long.
+    std::string text;
+    while (text.size() < 200000) {
+      const size_t length = random() % 4 == 0 ? lengths[random() % std::size(lengths)] : random() % 300;
+      text += std::string(length, static_cast<char>('a' + random() % 26));
+      text += breaks[random() % 10 == 0 ? random() % 3 : 0];
+    }
+    if (file % 2 == 1) text += "last line without a break";
+    const std::string path = dir.Write("f" + std::to_string(file), text);
+    const std::vector<std::string> expected = LinesByTheRules(text);
+    EXPECT_EQ(ReadAll(path, 1), expected) << "file " << file;
+    EXPECT_EQ(ReadAll(path), expected) << "file " << file;
+  }
 }
 
 TEST(LineReader, PositionAndSeek) {

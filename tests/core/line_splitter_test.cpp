@@ -1,0 +1,62 @@
+#include "core/line_splitter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_support.h"
+
+namespace tarnbeck {
+namespace {
+
+std::string NcsaLine(int i) {
+  return "10.0.0." + std::to_string(i % 250) + " - - [10/Oct/2026:13:55:36 +0000] \"GET /page" + std::to_string(i) +
+         ".html HTTP/1.1\" 200 " + std::to_string(i) + " \"-\" \"agent\"";
+}
+
+// Enough lines for many batches, so that both threads run out of batches and wait for each other.
+TEST(LineSplitter, HandsOverEveryLineInOrderAcrossManyBatches) {
+  test::TTempDir dir;
+  std::string text;
+  const int count = 40000;
+  for (int i = 0; i < count; ++i) text += NcsaLine(i) + (i % 1000 == 0 ? "\n\n" : "\n");
+  TLineReader reader(dir.Write("access.log", text));
+  TLineSplitter splitter(TSplitRules{}, reader);
+  int next = 0;
+  int batches = 0;
+  uint64_t lastEnd = 0;
+  while (TSplitBatch* batch = splitter.Next()) {
+    ++batches;
+    ASSERT_EQ(batch->Lines.size(), batch->Ends.size());
+    for (size_t i = 0; i < batch->Lines.size(); ++i) {
+      ASSERT_EQ(batch->Lines[i].Line, NcsaLine(next)) << "line " << next;
+      EXPECT_EQ(batch->Lines[i].Skip, kLineKept);
+      EXPECT_EQ(batch->Lines[i].Request.Bytes, next);
+      EXPECT_GT(batch->Ends[i], lastEnd);
+      lastEnd = batch->Ends[i];
+      ++next;
+    }
+  }
+  EXPECT_EQ(next, count);
+  EXPECT_EQ(lastEnd, text.size());
+  EXPECT_GT(batches, 8);
+  EXPECT_EQ(splitter.Next(), nullptr);
+}
+
+// A loader that stops early leaves the split thread waiting for a free batch; ending the splitter
+// must not hang.
+TEST(LineSplitter, EndsWhileTheSplitThreadWaits) {
+  test::TTempDir dir;
+  std::string text;
+  for (int i = 0; i < 40000; ++i) text += NcsaLine(i) + "\n";
+  TLineReader reader(dir.Write("access.log", text));
+  for (int taken = 0; taken < 3; ++taken) {
+    reader.Seek(0);
+    TLineSplitter splitter(TSplitRules{}, reader);
+    for (int i = 0; i < taken; ++i) ASSERT_NE(splitter.Next(), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace tarnbeck
