@@ -1,11 +1,12 @@
 #include "core/line_splitter.h"
 
-#include <algorithm>
-
 namespace tarnbeck {
 
 TLineSplitter::TLineSplitter(TSplitRules rules, TLineReader& reader) : rules_(std::move(rules)), reader_(reader) {
-  for (size_t i = 0; i < kBatches; ++i) free_.push_back(std::make_unique<TSplitBatch>());
+  for (size_t i = 0; i < kBatches; ++i) {
+    batches_.push_back(std::make_unique<TSplitBatch>());
+    free_.push_back(batches_.back().get());
+  }
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -14,78 +15,134 @@ TLineSplitter::~TLineSplitter() {
     std::lock_guard lock(mutex_);
     stop_ = true;
   }
-  freeEnough_.notify_all();
+  splitterWake_.notify_all();
   thread_.join();
 }
 
 TSplitBatch* TLineSplitter::Next() {
   std::unique_lock lock(mutex_);
-  if (current_) free_.push_back(std::move(current_));
-  if (free_.size() >= kWakeAfter) freeEnough_.notify_one();
-  if (filled_.empty()) filledEnough_.wait(lock, [this] { return filled_.size() >= kWakeAfter || done_; });
-  if (filled_.empty()) {
-    if (failure_) std::rethrow_exception(failure_);
-    return nullptr;
+  if (current_ != nullptr) {
+    current_->State = TSplitBatch::kFree;
+    free_.push_back(current_);
+    current_ = nullptr;
+    splitterWake_.notify_one();
   }
-  current_ = std::move(filled_.front());
-  filled_.erase(filled_.begin());
-  return current_.get();
+  for (;;) {
+    if (!order_.empty() && order_.front()->State == TSplitBatch::kSplit) {
+      current_ = order_.front();
+      order_.pop_front();
+      return current_;
+    }
+    // Rather than wait for the batch it needs, the loader splits one that nobody has taken.
+    if (TSplitBatch* batch = Unclaimed(false)) {
+      SplitUnlocked(*batch, lock);
+      continue;
+    }
+    if (order_.empty() && readDone_) {
+      if (failure_) std::rethrow_exception(failure_);
+      return nullptr;
+    }
+    loaderWake_.wait(lock);
+  }
 }
 
 void TLineSplitter::Run() {
-  try {
-    ReadAll();
-  } catch (...) {
-    std::lock_guard lock(mutex_);
-    failure_ = std::current_exception();
-  }
-  std::lock_guard lock(mutex_);
-  done_ = true;
-  filledEnough_.notify_all();
-}
-
-std::unique_ptr<TSplitBatch> TLineSplitter::HandOver(std::unique_ptr<TSplitBatch> batch, bool last) {
   std::unique_lock lock(mutex_);
-  if (batch && !batch->Lines.empty()) filled_.push_back(std::move(batch));
-  if (filled_.size() >= kWakeAfter) filledEnough_.notify_one();
-  if (last) return nullptr;
-  if (free_.empty()) freeEnough_.wait(lock, [this] { return free_.size() >= kWakeAfter || stop_; });
-  if (stop_) return nullptr;
-  std::unique_ptr<TSplitBatch> next = std::move(free_.back());
-  free_.pop_back();
-  next->Text.clear();
-  next->Lines.clear();
-  next->Ends.clear();
-  return next;
+  for (;;) {
+    splitterWake_.wait(lock, [this] { return stop_ || readDone_ || !free_.empty() || Unclaimed(true) != nullptr; });
+    if (stop_) return;
+    // Reading comes first, so that there is always a batch ahead for either thread to split.
+    if (!readDone_ && !free_.empty()) {
+      TSplitBatch* batch = free_.back();
+      free_.pop_back();
+      lock.unlock();
+      bool more = false;
+      std::exception_ptr failure;
+      try {
+        more = ReadLines(*batch);
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      lock.lock();
+      if (batch->Lines.empty()) {
+        free_.push_back(batch);
+      } else {
+        batch->State = TSplitBatch::kRead;
+        order_.push_back(batch);
+      }
+      if (!more) {
+        readDone_ = true;
+        failure_ = failure;
+      }
+    } else if (TSplitBatch* batch = Unclaimed(true)) {
+      SplitUnlocked(*batch, lock);
+    } else {
+      return;  // the file is read and every batch is taken
+    }
+    loaderWake_.notify_one();
+  }
 }
 
-void TLineSplitter::ReadAll() {
+bool TLineSplitter::ReadLines(TSplitBatch& batch) {
+  batch.Text.clear();
+  batch.Lines.clear();
+  batch.Ends.clear();
+  batch.Text.reserve(kBatchBytes);
   const bool w3c = rules_.FormatCode == kFormatW3C;
-  std::string rebuilt;
-  std::unique_ptr<TSplitBatch> batch = HandOver(nullptr);
-  char* line;
-  size_t length;
-  while (batch && reader_.Next(line, length)) {
-    if (length == 0) continue;
-    if (w3c) {
-      if (line[0] == '#') continue;
-      rules_.RebuildW3CLineInto({line, length}, rebuilt);
-      line = rebuilt.data();
-      length = rebuilt.size();
+  for (;;) {
+    if (!pending_) {
+      char* line;
+      size_t length;
+      if (!reader_.Next(line, length)) return false;
+      if (length == 0) continue;
+      if (w3c) {
+        if (line[0] == '#') continue;
+        rules_.RebuildW3CLineInto({line, length}, rebuilt_);
+        line = rebuilt_.data();
+        length = rebuilt_.size();
+      }
+      pendingLine_ = line;
+      pendingLength_ = length;
+      pending_ = true;
     }
-    // The splits point into the batch's text, so it is never moved while lines are added: a full
-    // batch is handed over first, and only an empty one grows for a long line.
-    if (!batch->Lines.empty() && batch->Text.size() + length > batch->Text.capacity()) {
-      batch = HandOver(std::move(batch));
-      if (!batch) return;
-    }
-    if (batch->Lines.empty()) batch->Text.reserve(std::max(kBatchBytes, length));
-    const size_t at = batch->Text.size();
-    batch->Text.append(line, length);
-    rules_.Split(batch->Text.data() + at, length, batch->Lines.emplace_back());
-    batch->Ends.push_back(reader_.Position());
+    // The lines point into the batch's text, so it is never moved while lines are added: a full
+    // batch ends here, and only an empty one grows for a long line.
+    if (!batch.Lines.empty() && batch.Text.size() + pendingLength_ > batch.Text.capacity()) return true;
+    if (batch.Lines.empty()) batch.Text.reserve(pendingLength_);
+    const size_t at = batch.Text.size();
+    batch.Text.append(pendingLine_, pendingLength_);
+    batch.Lines.emplace_back().Line = {batch.Text.data() + at, pendingLength_};
+    batch.Ends.push_back(reader_.Position());
+    pending_ = false;
   }
-  if (batch) HandOver(std::move(batch), true);
+}
+
+void TLineSplitter::SplitLines(TSplitBatch& batch) const {
+  for (TSplitLine& split : batch.Lines) {
+    // The line lies in the batch's own text, which Split may change in place.
+    char* line = batch.Text.data() + (split.Line.data() - batch.Text.data());
+    rules_.Split(line, split.Line.size(), split);
+    HashTexts(split);
+  }
+}
+
+TSplitBatch* TLineSplitter::Unclaimed(bool newest) const {
+  if (newest) {
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it)
+      if ((*it)->State == TSplitBatch::kRead) return *it;
+  } else {
+    for (TSplitBatch* batch : order_)
+      if (batch->State == TSplitBatch::kRead) return batch;
+  }
+  return nullptr;
+}
+
+void TLineSplitter::SplitUnlocked(TSplitBatch& batch, std::unique_lock<std::mutex>& lock) {
+  batch.State = TSplitBatch::kSplitting;
+  lock.unlock();
+  SplitLines(batch);
+  lock.lock();
+  batch.State = TSplitBatch::kSplit;
 }
 
 }  // namespace tarnbeck

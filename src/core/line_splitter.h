@@ -1,9 +1,15 @@
-// The body of a log file read and split into fields on a thread of its own, in batches, while the
+// The body of a log file read and split into fields in batches, on a thread of its own, while the
 // loading thread pools the texts and commits the requests of the batch before.
+//
+// Reading a batch (finding its lines) is one job and splitting its lines another. The split thread
+// reads batches ahead and splits the newest of them; the loading thread, whenever the batch it needs
+// next is not split yet, splits the oldest batch that nobody has taken. So neither thread waits
+// while the other has work that both can do, and batches still reach the loader in file order.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -16,12 +22,15 @@
 
 namespace tarnbeck {
 
-// Lines of a file in reading order, each split by TSplitRules::Split. Empty lines and W3C
+// Lines of a file in reading order, each split by TSplitRules::Split and hashed. Empty lines and W3C
 // directives are left out; W3C lines are rebuilt first, as the loader parses them.
 struct TSplitBatch {
+  enum TState : uint8_t { kFree, kRead, kSplitting, kSplit };
+
   std::string Text;  // the batch's lines, which the splits point into
   std::vector<TSplitLine> Lines;
   std::vector<uint64_t> Ends;  // per line, the reader's position after it
+  TState State = kFree;        // guarded by the splitter's mutex
 };
 
 class TLineSplitter {
@@ -38,25 +47,34 @@ class TLineSplitter {
 
  private:
   void Run();
-  void ReadAll();
-  // Hands the batch over and returns an empty one to fill; nullptr once stopped or for the last.
-  std::unique_ptr<TSplitBatch> HandOver(std::unique_ptr<TSplitBatch> batch, bool last = false);
+  // Fills the batch with the next lines of the file; false once the file has no more.
+  bool ReadLines(TSplitBatch& batch);
+  void SplitLines(TSplitBatch& batch) const;
+  // The newest (or, for the loader, the oldest) read batch that nobody splits yet; nullptr if none.
+  TSplitBatch* Unclaimed(bool newest) const;
+  // Splits the batch outside the lock, which the caller holds.
+  void SplitUnlocked(TSplitBatch& batch, std::unique_lock<std::mutex>& lock);
 
   static constexpr size_t kBatchBytes = 256 * 1024;
-  static constexpr size_t kBatches = 4;  // in flight: being filled, waiting, being loaded
-  // A thread that runs out of batches sleeps until the other has this many ready for it, so that
-  // the two wake each other once per several batches rather than once per batch.
-  static constexpr size_t kWakeAfter = kBatches / 2;
+  static constexpr size_t kBatches = 6;  // being loaded, being split by each thread, read ahead
 
   const TSplitRules rules_;
   TLineReader& reader_;
+  // A line taken from the reader that did not fit in the batch before; it stays valid, as the
+  // reader is not asked for another line before it is copied.
+  bool pending_ = false;
+  char* pendingLine_ = nullptr;
+  size_t pendingLength_ = 0;
+  std::string rebuilt_;  // the W3C line in NCSA form
+
+  std::vector<std::unique_ptr<TSplitBatch>> batches_;
   std::mutex mutex_;
-  std::condition_variable filledEnough_;              // the loader's wake-up
-  std::condition_variable freeEnough_;                // the split thread's wake-up
-  std::vector<std::unique_ptr<TSplitBatch>> filled_;  // oldest first
-  std::vector<std::unique_ptr<TSplitBatch>> free_;
-  std::unique_ptr<TSplitBatch> current_;  // the batch the loader holds
-  bool done_ = false;
+  std::condition_variable loaderWake_;
+  std::condition_variable splitterWake_;
+  std::vector<TSplitBatch*> free_;
+  std::deque<TSplitBatch*> order_;  // read and not yet handed to the loader, in file order
+  TSplitBatch* current_ = nullptr;  // the batch the loader holds
+  bool readDone_ = false;           // the file is read to its end, or a read failed
   bool stop_ = false;
   std::exception_ptr failure_;
   std::thread thread_;

@@ -209,13 +209,9 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
   TLineSplitter splitter(rules_, reader);
   while (TSplitBatch* batch = splitter.Next()) {
     const size_t count = batch->Lines.size();
-    for (size_t i = 0; i < std::min(2 * kPrefetchLines, count); ++i) HashTexts(batch->Lines[i]);
     for (size_t i = 0; i < count; ++i) {
       // The pools' memory for lines a little ahead is read while this one is pooled.
-      if (i + 2 * kPrefetchLines < count) {
-        HashTexts(batch->Lines[i + 2 * kPrefetchLines]);
-        PrefetchSplitLine(batch->Lines[i + 2 * kPrefetchLines], 0);
-      }
+      if (i + 2 * kPrefetchLines < count) PrefetchSplitLine(batch->Lines[i + 2 * kPrefetchLines], 0);
       if (i + kPrefetchLines < count) PrefetchSplitLine(batch->Lines[i + kPrefetchLines], 1);
       if (batch->Ends[i] > nextMark && bar < kProgressSteps) {
         nextMark += step;

@@ -81,8 +81,7 @@ struct TSplitLine {
   TLineSkip Skip = kLineMalformed;
 };
 
-// Takes the pool hashes of the line's texts. The thread that pools the line does this, a few lines
-// ahead: the split thread has the more work of the two.
+// Takes the pool hashes of the line's texts.
 void HashTexts(TSplitLine& split);
 
 // An extension whose targets are left out, with its hash.

@@ -15,7 +15,7 @@ std::string NcsaLine(int i) {
          ".html HTTP/1.1\" 200 " + std::to_string(i) + " \"-\" \"agent\"";
 }
 
-// Enough lines for many batches, so that both threads run out of batches and wait for each other.
+// Enough lines for many batches, so that both threads split batches and wait for each other.
 TEST(LineSplitter, HandsOverEveryLineInOrderAcrossManyBatches) {
   test::TTempDir dir;
   std::string text;
@@ -33,6 +33,10 @@ TEST(LineSplitter, HandsOverEveryLineInOrderAcrossManyBatches) {
       ASSERT_EQ(batch->Lines[i].Line, NcsaLine(next)) << "line " << next;
       EXPECT_EQ(batch->Lines[i].Skip, kLineKept);
       EXPECT_EQ(batch->Lines[i].Request.Bytes, next);
+      TSplitLine hashedAgain = batch->Lines[i];
+      HashTexts(hashedAgain);
+      EXPECT_EQ(batch->Lines[i].Url.Hash, hashedAgain.Url.Hash);
+      EXPECT_EQ(batch->Lines[i].Agent.Hash, hashedAgain.Agent.Hash);
       EXPECT_GT(batch->Ends[i], lastEnd);
       lastEnd = batch->Ends[i];
       ++next;
