@@ -64,7 +64,7 @@ void TLineSplitter::Run() {
         failure = std::current_exception();
       }
       lock.lock();
-      if (batch->Lines.empty()) {
+      if (batch->Ends.empty()) {
         free_.push_back(batch);
       } else {
         batch->State = TSplitBatch::kRead;
@@ -85,6 +85,7 @@ void TLineSplitter::Run() {
 
 bool TLineSplitter::ReadLines(TSplitBatch& batch) {
   batch.Text.clear();
+  batch.TextEnds.clear();
   batch.Lines.clear();
   batch.Ends.clear();
   batch.Text.reserve(kBatchBytes);
@@ -107,22 +108,22 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
     }
     // The lines point into the batch's text, so it is never moved while lines are added: a full
     // batch ends here, and only an empty one grows for a long line.
-    if (!batch.Lines.empty() && batch.Text.size() + pendingLength_ > batch.Text.capacity()) return true;
-    if (batch.Lines.empty()) batch.Text.reserve(pendingLength_);
-    const size_t at = batch.Text.size();
+    if (!batch.Ends.empty() && batch.Text.size() + pendingLength_ > batch.Text.capacity()) return true;
+    if (batch.Ends.empty()) batch.Text.reserve(pendingLength_);
     batch.Text.append(pendingLine_, pendingLength_);
-    batch.Lines.emplace_back().Line = {batch.Text.data() + at, pendingLength_};
+    batch.TextEnds.push_back(batch.Text.size());
     batch.Ends.push_back(reader_.Position());
     pending_ = false;
   }
 }
 
 void TLineSplitter::SplitLines(TSplitBatch& batch) const {
-  for (TSplitLine& split : batch.Lines) {
-    // The line lies in the batch's own text, which Split may change in place.
-    char* line = batch.Text.data() + (split.Line.data() - batch.Text.data());
-    rules_.Split(line, split.Line.size(), split);
+  size_t start = 0;
+  for (const size_t end : batch.TextEnds) {
+    TSplitLine& split = batch.Lines.emplace_back();
+    rules_.Split(batch.Text.data() + start, end - start, split);
     HashTexts(split);
+    start = end;
   }
 }
 

@@ -27,10 +27,11 @@ namespace tarnbeck {
 struct TSplitBatch {
   enum TState : uint8_t { kFree, kRead, kSplitting, kSplit };
 
-  std::string Text;  // the batch's lines, which the splits point into
-  std::vector<TSplitLine> Lines;
-  std::vector<uint64_t> Ends;  // per line, the reader's position after it
-  TState State = kFree;        // guarded by the splitter's mutex
+  std::string Text;               // the batch's lines one after the other, which the splits point into
+  std::vector<size_t> TextEnds;   // per line, its end in Text (where the next one begins)
+  std::vector<TSplitLine> Lines;  // made when the batch is split
+  std::vector<uint64_t> Ends;     // per line, the reader's position after it
+  TState State = kFree;           // guarded by the splitter's mutex
 };
 
 class TLineSplitter {
