@@ -29,10 +29,12 @@ TReportsAhead::~TReportsAhead() {
 TReportsAhead::TBuilt* TReportsAhead::Next() {
   std::lock_guard lock(mutex_);
   if (stop_) return nullptr;
-  for (TBuilt& built : built_) {
-    if (built.State != TState::Waiting) continue;
-    built.State = TState::Building;
-    return &built;
+  // From the end of the list back, while the export thread works from its start: the two meet
+  // halfway, and neither waits for a report the other has only just begun.
+  for (auto built = built_.rbegin(); built != built_.rend(); ++built) {
+    if (built->State != TState::Waiting) continue;
+    built->State = TState::Building;
+    return &*built;
   }
   return nullptr;
 }
