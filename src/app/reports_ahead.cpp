@@ -29,12 +29,10 @@ TReportsAhead::~TReportsAhead() {
 TReportsAhead::TBuilt* TReportsAhead::Next() {
   std::lock_guard lock(mutex_);
   if (stop_) return nullptr;
-  // From the end of the list back, while the export thread works from its start: the two meet
-  // halfway, and neither waits for a report the other has only just begun.
-  for (auto built = built_.rbegin(); built != built_.rend(); ++built) {
-    if (built->State != TState::Waiting) continue;
-    built->State = TState::Building;
-    return &*built;
+  for (TBuilt& built : built_) {
+    if (built.State != TState::Waiting) continue;
+    built.State = TState::Building;
+    return &built;
   }
   return nullptr;
 }

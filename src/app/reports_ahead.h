@@ -20,7 +20,7 @@ namespace tarnbeck {
 class TReportsAhead {
  public:
   // Starts the second thread: it does the Prepare work of the available actions, then builds those
-  // marked BuildAhead, last first, each into a grid of its own that takes the look of like. It
+  // marked BuildAhead, in their order, each into a grid of its own that takes the look of like. It
   // only reads the analyzer, whose tables must stay frozen until this is destroyed; the analyzer
   // and the context must outlive it.
   TReportsAhead(const std::vector<const TReportAction*>& actions, const TVrTree& like, const TLogAnalyzer& analyzer,
