@@ -74,7 +74,21 @@ bool TLineReader::Refill() {
   return added > 0;
 }
 
-bool TLineReader::Next(char*& line, size_t& length) {
+void TLineReader::SwapBuffer(std::vector<char>& spare) {
+  spare.resize(buffer_.size());
+  std::memcpy(spare.data(), buffer_.data() + pos_, end_ - pos_);
+  bufferOffset_ += pos_;
+  end_ -= pos_;
+  pos_ = 0;
+  buffer_.swap(spare);
+  nextCrKnown_ = false;
+}
+
+bool TLineReader::Next(char*& line, size_t& length) { return Take(line, length, true); }
+
+bool TLineReader::NextInBuffer(char*& line, size_t& length) { return Take(line, length, false); }
+
+bool TLineReader::Take(char*& line, size_t& length, bool mayRead) {
   for (;;) {
     char* start = buffer_.data() + pos_;
     const size_t available = end_ - pos_;
@@ -86,7 +100,10 @@ bool TLineReader::Next(char*& line, size_t& length) {
     char* brk = cr != nullptr ? cr : lf;
     if (brk != nullptr) {
       // A CR at the very end of the buffer may be followed by its LF in the next read.
-      if (*brk == '\r' && brk + 1 == buffer_.data() + end_ && !eof_ && Refill()) continue;
+      if (*brk == '\r' && brk + 1 == buffer_.data() + end_ && !eof_) {
+        if (!mayRead) return false;
+        if (Refill()) continue;
+      }
       line = start;
       length = static_cast<size_t>(brk - start);
       pos_ += length + 1;
@@ -99,7 +116,10 @@ bool TLineReader::Next(char*& line, size_t& length) {
       pos_ += kMaxLine;
       return true;
     }
-    if (!eof_ && Refill()) continue;
+    if (!eof_) {
+      if (!mayRead) return false;
+      if (Refill()) continue;
+    }
     if (available == 0) return false;
     line = start;
     length = available;

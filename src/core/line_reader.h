@@ -21,6 +21,13 @@ class TLineReader {
 
   // The next line, writable in place until the next call; false at the end of the file.
   bool Next(char*& line, size_t& length);
+  // As Next, but false, with nothing taken, where Next would read more of the file. Until then
+  // the lines handed out stay where they are, each until the buffer is read into again.
+  bool NextInBuffer(char*& line, size_t& length);
+  // Gives the caller the buffer, with every line handed out from it, in exchange for spare, into
+  // which the bytes not yet handed out move: those lines then stay valid as long as the caller
+  // keeps the buffer.
+  void SwapBuffer(std::vector<char>& spare);
   // Starts reading again at a byte offset of the file.
   void Seek(uint64_t offset);
   // Offset in the file just past the last line handed out (and its break).
@@ -28,6 +35,7 @@ class TLineReader {
   uint64_t FileSize() const { return fileSize_; }
 
  private:
+  bool Take(char*& line, size_t& length, bool mayRead);
   bool Refill();  // false when nothing more could be read
   // The next CR at or after pos_ (end_ when there is none), looked up again only once the lines
   // have passed it: most logs have no CR at all, so a line is scanned for its LF alone.

@@ -1,5 +1,7 @@
 #include "core/line_splitter.h"
 
+#include <algorithm>
+
 namespace tarnbeck {
 
 TLineSplitter::TLineSplitter(TSplitRules rules, TLineReader& reader) : rules_(std::move(rules)), reader_(reader) {
@@ -64,7 +66,7 @@ void TLineSplitter::Run() {
         failure = std::current_exception();
       }
       lock.lock();
-      if (batch->Ends.empty()) {
+      if (batch->Views.empty()) {
         free_.push_back(batch);
       } else {
         batch->State = TSplitBatch::kRead;
@@ -85,16 +87,22 @@ void TLineSplitter::Run() {
 
 bool TLineSplitter::ReadLines(TSplitBatch& batch) {
   batch.Text.clear();
-  batch.TextEnds.clear();
+  batch.Views.clear();
   batch.Lines.clear();
   batch.Ends.clear();
-  batch.Text.reserve(kBatchBytes);
   const bool w3c = rules_.FormatCode == kFormatW3C;
   for (;;) {
+    char* line = rebuilt_.data();
+    size_t length = rebuilt_.size();
     if (!pending_) {
-      char* line;
-      size_t length;
-      if (!reader_.Next(line, length)) return false;
+      if (!reader_.NextInBuffer(line, length)) {
+        // Every line of the reader's buffer is taken: the batch keeps the buffer they lie in.
+        if (!batch.Views.empty()) {
+          reader_.SwapBuffer(batch.Buffer);
+          return true;
+        }
+        if (!reader_.Next(line, length)) return false;
+      }
       if (length == 0) continue;
       if (w3c) {
         if (line[0] == '#') continue;
@@ -102,28 +110,30 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
         line = rebuilt_.data();
         length = rebuilt_.size();
       }
-      pendingLine_ = line;
-      pendingLength_ = length;
-      pending_ = true;
     }
-    // The lines point into the batch's text, so it is never moved while lines are added: a full
-    // batch ends here, and only an empty one grows for a long line.
-    if (!batch.Ends.empty() && batch.Text.size() + pendingLength_ > batch.Text.capacity()) return true;
-    if (batch.Ends.empty()) batch.Text.reserve(pendingLength_);
-    batch.Text.append(pendingLine_, pendingLength_);
-    batch.TextEnds.push_back(batch.Text.size());
+    if (w3c) {
+      // Rebuilt lines are kept in the batch's text, which must not move once lines point into it:
+      // a line that does not fit waits for the next batch.
+      pending_ = !batch.Views.empty() && batch.Text.size() + length > batch.Text.capacity();
+      if (pending_) {
+        reader_.SwapBuffer(batch.Buffer);
+        return true;
+      }
+      if (batch.Views.empty()) batch.Text.reserve(std::max(kReadBytes, length));
+      const size_t at = batch.Text.size();
+      batch.Text.append(line, length);
+      line = batch.Text.data() + at;
+    }
+    batch.Views.emplace_back(line, length);
     batch.Ends.push_back(reader_.Position());
-    pending_ = false;
   }
 }
 
 void TLineSplitter::SplitLines(TSplitBatch& batch) const {
-  size_t start = 0;
-  for (const size_t end : batch.TextEnds) {
+  for (const std::span<char> line : batch.Views) {
     TSplitLine& split = batch.Lines.emplace_back();
-    rules_.Split(batch.Text.data() + start, end - start, split);
+    rules_.Split(line.data(), line.size(), split);
     HashTexts(split);
-    start = end;
   }
 }
 

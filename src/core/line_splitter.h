@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,15 +28,19 @@ namespace tarnbeck {
 struct TSplitBatch {
   enum TState : uint8_t { kFree, kRead, kSplitting, kSplit };
 
-  std::string Text;               // the batch's lines one after the other, which the splits point into
-  std::vector<size_t> TextEnds;   // per line, its end in Text (where the next one begins)
-  std::vector<TSplitLine> Lines;  // made when the batch is split
-  std::vector<uint64_t> Ends;     // per line, the reader's position after it
-  TState State = kFree;           // guarded by the splitter's mutex
+  std::vector<char> Buffer;            // the reader's buffer the lines were read into
+  std::string Text;                    // W3C lines rebuilt
+  std::vector<std::span<char>> Views;  // the lines, in Buffer or Text
+  std::vector<TSplitLine> Lines;       // made when the batch is split
+  std::vector<uint64_t> Ends;          // per line, the reader's position after it
+  TState State = kFree;                // guarded by the splitter's mutex
 };
 
 class TLineSplitter {
  public:
+  // A batch is the lines of one buffer of the reader: the size of buffer that suits it.
+  static constexpr size_t kReadBytes = 256 * 1024;
+
   // Reads from the reader's position on and splits by its own copy of the rules.
   TLineSplitter(TSplitRules rules, TLineReader& reader);
   ~TLineSplitter();  // stops reading and waits for the thread
@@ -56,17 +61,12 @@ class TLineSplitter {
   // Splits the batch outside the lock, which the caller holds.
   void SplitUnlocked(TSplitBatch& batch, std::unique_lock<std::mutex>& lock);
 
-  static constexpr size_t kBatchBytes = 256 * 1024;
   static constexpr size_t kBatches = 6;  // being loaded, being split by each thread, read ahead
 
   const TSplitRules rules_;
   TLineReader& reader_;
-  // A line taken from the reader that did not fit in the batch before; it stays valid, as the
-  // reader is not asked for another line before it is copied.
-  bool pending_ = false;
-  char* pendingLine_ = nullptr;
-  size_t pendingLength_ = 0;
-  std::string rebuilt_;  // the W3C line in NCSA form
+  std::string rebuilt_;   // the W3C line in NCSA form
+  bool pending_ = false;  // rebuilt_ holds a line that did not fit in the batch before
 
   std::vector<std::unique_ptr<TSplitBatch>> batches_;
   std::mutex mutex_;

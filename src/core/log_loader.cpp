@@ -177,7 +177,7 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
   rules_.FromDate = rules_.ToDate = 0;
   cancelled_ = false;
 
-  TLineReader reader(path);
+  TLineReader reader(path, TLineSplitter::kReadBytes);
   const uint64_t step = reader.FileSize() / kProgressSteps;
   uint64_t nextMark = step;
   int bar = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <list>
 #include <random>
 #include <string>
 #include <vector>
@@ -75,6 +76,30 @@ std::vector<std::string> LinesByTheRules(const std::string& text) {
   return lines;
 }
 
+// Reads as the split thread does: the lines of the buffer until it is used up, then the buffer is
+// swapped out and kept, so that every line handed out must still read the same at the end.
+std::vector<std::string> ReadBySwappingBuffers(const std::string& path) {
+  TLineReader reader(path, 1);
+  std::list<std::vector<char>> kept;
+  std::vector<std::string_view> lines;
+  bool fromThisBuffer = false;
+  char* line;
+  size_t length;
+  for (;;) {
+    if (!reader.NextInBuffer(line, length)) {
+      if (fromThisBuffer) {
+        reader.SwapBuffer(kept.emplace_back());
+        fromThisBuffer = false;
+        continue;
+      }
+      if (!reader.Next(line, length)) break;
+    }
+    lines.emplace_back(line, length);
+    fromThisBuffer = true;
+  }
+  return {lines.begin(), lines.end()};
+}
+
 TEST(LineReader, AgreesWithTheLineRulesWhereverTheBreaksFall) {
   test::TTempDir dir;
   std::mt19937 random(7);
@@ -93,6 +118,7 @@ TEST(LineReader, AgreesWithTheLineRulesWhereverTheBreaksFall) {
     const std::vector<std::string> expected = LinesByTheRules(text);
     EXPECT_EQ(ReadAll(path, 1), expected) << "file " << file;
     EXPECT_EQ(ReadAll(path), expected) << "file " << file;
+    EXPECT_EQ(ReadBySwappingBuffers(path), expected) << "file " << file;
   }
 }
 

@@ -21,7 +21,7 @@ TEST(LineSplitter, HandsOverEveryLineInOrderAcrossManyBatches) {
   std::string text;
   const int count = 40000;
   for (int i = 0; i < count; ++i) text += NcsaLine(i) + (i % 1000 == 0 ? "\n\n" : "\n");
-  TLineReader reader(dir.Write("access.log", text));
+  TLineReader reader(dir.Write("access.log", text), TLineSplitter::kReadBytes);
   TLineSplitter splitter(TSplitRules{}, reader);
   int next = 0;
   int batches = 0;
@@ -54,7 +54,7 @@ TEST(LineSplitter, EndsWhileTheSplitThreadWaits) {
   test::TTempDir dir;
   std::string text;
   for (int i = 0; i < 40000; ++i) text += NcsaLine(i) + "\n";
-  TLineReader reader(dir.Write("access.log", text));
+  TLineReader reader(dir.Write("access.log", text), TLineSplitter::kReadBytes);
   for (int taken = 0; taken < 3; ++taken) {
     reader.Seek(0);
     TLineSplitter splitter(TSplitRules{}, reader);
