@@ -92,12 +92,16 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
   batch.Ends.clear();
   const bool w3c = rules_.FormatCode == kFormatW3C;
   for (;;) {
-    char* line = rebuilt_.data();
-    size_t length = rebuilt_.size();
-    if (!pending_) {
+    char* line;
+    size_t length;
+    if (pending_) {
+      line = rebuilt_.data();
+      length = rebuilt_.size();
+    } else {
       if (!reader_.NextInBuffer(line, length)) {
-        // Every line of the reader's buffer is taken: the batch keeps the buffer they lie in.
-        if (!batch.Views.empty()) {
+        // Every line of the reader's buffer is taken. Lines as read lie in it, so the batch keeps
+        // it; rebuilt W3C lines lie in the batch's text, so reading just goes on.
+        if (!w3c && !batch.Views.empty()) {
           reader_.SwapBuffer(batch.Buffer);
           return true;
         }
@@ -115,10 +119,7 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
       // Rebuilt lines are kept in the batch's text, which must not move once lines point into it:
       // a line that does not fit waits for the next batch.
       pending_ = !batch.Views.empty() && batch.Text.size() + length > batch.Text.capacity();
-      if (pending_) {
-        reader_.SwapBuffer(batch.Buffer);
-        return true;
-      }
+      if (pending_) return true;
       if (batch.Views.empty()) batch.Text.reserve(std::max(kReadBytes, length));
       const size_t at = batch.Text.size();
       batch.Text.append(line, length);

@@ -28,7 +28,7 @@ namespace tarnbeck {
 struct TSplitBatch {
   enum TState : uint8_t { kFree, kRead, kSplitting, kSplit };
 
-  std::vector<char> Buffer;            // the reader's buffer the lines were read into
+  std::vector<char> Buffer;            // the reader's buffer the lines were read into (not W3C)
   std::string Text;                    // W3C lines rebuilt
   std::vector<std::span<char>> Views;  // the lines, in Buffer or Text
   std::vector<TSplitLine> Lines;       // made when the batch is split

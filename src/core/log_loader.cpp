@@ -1,5 +1,4 @@
 // Loading one log file into the request store, and the store's reset.
-#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
