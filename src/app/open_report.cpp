@@ -81,6 +81,14 @@ TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vec
   return BuildLogFileList(lines, notFound);
 }
 
+void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer) {
+  if (analyzer.Cancelled() || analyzer.LinesRead == 0 || analyzer.SkippedLines[kLineMalformed] < analyzer.LinesRead)
+    return;
+  std::string names;
+  for (const TLogFileData& file : files) names += (names.empty() ? "" : ", ") + file.FileName;
+  throw TarnbeckError("no log lines recognised in " + names);
+}
+
 std::string NoLogFileMatchesText(const std::string& path) { return "No log file matches \"" + path + "\"."; }
 
 TOpenedReport OpenStoredReport(TDM1& store, const std::string& name, const std::string& programFolder,

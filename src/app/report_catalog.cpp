@@ -38,9 +38,11 @@ void BuildFromStore(TReportFrame& frame, const TLogAnalyzer& analyzer, const TRe
   Builder(analyzer, frame.Grid);
 }
 
-// Daily Access shows at most the days that Day Span goes back.
-void BuildDailyAccess(TReportFrame& frame, const TLogAnalyzer& analyzer, const TReportContext& context) {
-  BuildDailyReport(analyzer, context.LastDaysToShow, frame.Grid);
+// A calendar report's caption says so when the far dates of a log left earlier days out.
+template <int (*Builder)(const TLogAnalyzer&, TVrTree&)>
+void BuildCalendarReport(TReportFrame& frame, const TLogAnalyzer& analyzer, const TReportContext&) {
+  const int leftOutDays = Builder(analyzer, frame.Grid);
+  if (leftOutDays > 0) frame.CaptionLine += CalendarCutNote(frame.Grid.GetLocale(), leftOutDays);
 }
 
 void BuildGeneralReport(TReportFrame& frame, const TLogAnalyzer& analyzer, const TReportContext& context) {
@@ -277,7 +279,7 @@ std::vector<TReportAction> MakeCatalog() {
        .Graph = true,
        .ReportCode = 11,
        .Columns = PeriodColumns("Date"),
-       .Build = BuildDailyAccess,
+       .Build = BuildCalendarReport<BuildDailyReport>,
        .Chart = kPeriodChart,
        .BuildAhead = true},
       {.Name = "actTimeWeek",
@@ -287,7 +289,7 @@ std::vector<TReportAction> MakeCatalog() {
        .Graph = true,
        .ReportCode = 11,
        .Columns = PeriodColumns("Week"),
-       .Build = BuildFromStore<BuildWeeklyReport>,
+       .Build = BuildCalendarReport<BuildWeeklyReport>,
        .Chart = kPeriodChart,
        .BuildAhead = true},
       {.Name = "actTimeMonth",
@@ -297,7 +299,7 @@ std::vector<TReportAction> MakeCatalog() {
        .Graph = true,
        .ReportCode = 11,
        .Columns = PeriodColumns("Month"),
-       .Build = BuildFromStore<BuildMonthlyReport>,
+       .Build = BuildCalendarReport<BuildMonthlyReport>,
        .Chart = kPeriodChart,
        .BuildAhead = true},
       {.Name = "actRefDomains",

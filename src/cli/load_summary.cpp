@@ -3,7 +3,6 @@
 #include <array>
 
 #include "base/date_time.h"
-#include "base/error.h"
 #include "base/locale.h"
 #include "base/visible_text.h"
 #include "core/analyze_log.h"
@@ -63,14 +62,6 @@ std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& anal
       text += "  " + std::string(ReasonText(line.Reason)) + ": " + VisibleText(line.Text) + "\n";
   }
   return text;
-}
-
-void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer) {
-  if (analyzer.Cancelled() || analyzer.LinesRead == 0 || analyzer.SkippedLines[kLineMalformed] < analyzer.LinesRead)
-    return;
-  std::string names;
-  for (const TLogFileData& file : files) names += (names.empty() ? "" : ", ") + file.FileName;
-  throw TarnbeckError("no log lines recognised in " + names);
 }
 
 }  // namespace tarnbeck::cli

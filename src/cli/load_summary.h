@@ -1,4 +1,4 @@
-// What a load read, printed before the reports in text form, and the check that it read a log.
+// What a load read, printed before the reports in text form.
 #pragma once
 
 #include <string>
@@ -14,9 +14,5 @@ namespace tarnbeck::cli {
 // The file list, the requests stored, and the lines read and left out (malformed, excluded by
 // extension or filter, outside the period); verbose adds the first lines left out with the reason.
 std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs, bool verbose);
-
-// Throws "no log lines recognised in ..." when lines were read and not one of them could be parsed
-// (a file that is no log, such as a program), unless the load was interrupted.
-void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer);
 
 }  // namespace tarnbeck::cli

@@ -720,6 +720,7 @@ void TfrmMain::LoadLogs(const TReportDefinition& report, TFetchedLogs fetched) {
           const TLogFileDataParam files = ReportFileList(report, fetched, &notFound);
           for (const std::string& path : notFound) outcome->Failures.push_back(NoLogFileMatchesText(path));
           LoadReportLogs(*analyzer, files, *loadStatus_, stop);
+          CheckLinesRecognised(files, *analyzer);
           outcome->TrackCounts = TrackSiteCounts(*analyzer, report.Track);
         } catch (const std::exception& failure) {
           outcome->Error = failure.what();
@@ -1037,6 +1038,7 @@ void TfrmMain::ShowBuiltReport(TBuiltReport& built) {
   if (built.Action->Framed) {
     viewHtml_ = std::move(built.Html);
     htmlCurrent_ = false;
+    lblCaption_->setText(DecodeText(built.CaptionLine));  // a report may add to its caption (a cut, say)
   }
   ShowViewPage();
   Update3DButton();

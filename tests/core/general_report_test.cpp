@@ -66,7 +66,9 @@ TEST_F(Reports, GeneralReport) {
 TEST_F(Reports, GeneralReportOfAnEmptyStore) {
   Load("");
   Run("actGeneral");
+  EXPECT_EQ(Text(2, 1), "0 days") << "nothing loaded spans no day";
   EXPECT_EQ(Text(3, 1), "---");
+  EXPECT_EQ(Text(4, 1), "---") << "no placeholder date for the last hit";
   EXPECT_EQ(Text(6, 1), "0");
   EXPECT_EQ(Text(9, 1), "0 (0.00%)");
   EXPECT_EQ(Text(16, 1), "0 bytes");

@@ -100,7 +100,8 @@ std::pair<int, double> CountedHits(const TVrTree& grid) {
 
 // A line of 10 October 2020 and one with a far or unreadable date: a date the day count cannot
 // hold (from day 100000, 14 October 2173, on) drops its line, and the daily, weekly and monthly
-// reports keep to their most rows however far apart the dates of the log lie.
+// reports keep to the newest ten years however far apart the dates of the log lie, and say so in
+// their caption. Day Span's setting of days to show leaves them alone.
 TEST_F(PeriodReports, FarDatesKeepTheCalendarReportsSmall) {
   const struct {
     const char* Date;
@@ -108,27 +109,47 @@ TEST_F(PeriodReports, FarDatesKeepTheCalendarReportsSmall) {
     int Loaded;
     int DailyRows, WeeklyRows, MonthlyRows;
     int Counted;  // hits in the rows of each of the three reports
+    const char* Caption;
   } cases[] = {
-      {"31/Dec/9999:23:59:59 +0000", 31, 1, 1, 1, 1, 1},
-      {"14/Oct/2173:00:00:00 +0000", 31, 1, 1, 1, 1, 1},
-      {"13/Oct/2173:23:30:00 -0100", 31, 1, 1, 1, 1, 1},  // the line's zone takes it to day 100000
-      {"01/Jan/0001:00:00:00 +0000", 31, 1, 1, 1, 1, 1},
-      {"13/Oct/2173:23:59:59 +0000", 31, 2, 32, 532, 121, 1},  // ten years back: from 14 October 2163
-      {"13/Oct/2173:23:59:59 +0000", 9999, 2, 366, 532, 121, 1},
-      {"10/Oct/2021:10:00:00 +0000", 9999, 2, 366, 53, 13, 2},
+      {"31/Dec/9999:23:59:59 +0000", 31, 1, 1, 1, 1, 1, ""},
+      {"14/Oct/2173:00:00:00 +0000", 31, 1, 1, 1, 1, 1, ""},
+      {"13/Oct/2173:23:30:00 -0100", 31, 1, 1, 1, 1, 1, ""},  // the line's zone takes it to day 100000
+      {"01/Jan/0001:00:00:00 +0000", 31, 1, 1, 1, 1, 1, ""},
+      // ten years back: from 14 October 2163
+      {"13/Oct/2173:23:59:59 +0000", 31, 2, 3653, 532, 121, 1,
+       " (the newest 3,653 days; 52,233 earlier days not shown)"},
+      {"13/Oct/2173:23:59:59 +0000", 9999, 2, 3653, 532, 121, 1,
+       " (the newest 3,653 days; 52,233 earlier days not shown)"},
+      {"10/Oct/2021:10:00:00 +0000", 9999, 2, 366, 53, 13, 2, ""},
+      {"10/Oct/2021:10:00:00 +0000", 0, 2, 366, 53, 13, 2, ""},
   };
   for (const auto& c : cases) {
     Load(Dated("a", "10/Oct/2020", "10:00:00") + "b - - [" + c.Date + "] \"GET /a.html HTTP/1.1\" 200 1\n");
     ASSERT_EQ(analyzer.RequestCount, c.Loaded) << c.Date;
     const struct {
       const char* Action;
+      const char* Caption;
       int Rows;
-    } reports[] = {{"actTimeDay", c.DailyRows}, {"actTimeWeek", c.WeeklyRows}, {"actTimeMonth", c.MonthlyRows}};
+    } reports[] = {{"actTimeDay", "  Daily Access", c.DailyRows},
+                   {"actTimeWeek", "  Weekly Access", c.WeeklyRows},
+                   {"actTimeMonth", "  Monthly Access", c.MonthlyRows}};
     for (const auto& report : reports) {
       Run(report.Action, "", c.LastDaysToShow);
       EXPECT_EQ(grid.Rows().Count(), report.Rows) << c.Date << " " << report.Action;
       EXPECT_EQ(CountedHits(grid).first, c.Counted) << c.Date << " " << report.Action;
+      EXPECT_EQ(frame.CaptionLine, std::string(report.Caption) + c.Caption) << c.Date << " " << report.Action;
     }
+  }
+}
+
+// Daily Access has a row for every day of the log, however few days Day Span shows.
+TEST_F(PeriodReports, DailyRowsCoverEveryDayOfALongLog) {
+  Load(Dated("a", "01/Jan/2001", "10:00:00") + Dated("b", "31/Mar/2001", "10:00:00"));
+  for (const int lastDaysToShow : {0, 31, 9999}) {
+    Run("actTimeDay", "", lastDaysToShow);
+    ASSERT_EQ(grid.Rows().Count(), 90) << lastDaysToShow;
+    EXPECT_EQ(Text(0, 0) + " " + Text(89, 0), "2001-01-01 2001-03-31");
+    EXPECT_EQ(CountedHits(grid).first, 2);
   }
 }
 

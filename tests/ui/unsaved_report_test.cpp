@@ -162,6 +162,19 @@ class UnsavedReportTest : public TMainWindowFixture {
     QCOMPARE(ReportRows("actRefDomains"), withDomain);
   }
 
+  // A file that holds no log line is told as the command line tells it, and no report with the
+  // loader's placeholder dates is shown.
+  void FileThatIsNoLogIsTold() {
+    home_ = std::make_unique<TSampleHome>();
+    TfrmMain& window = MakeWindow();
+    const std::string path = home_->Dir().Write("passwd", "root:x:0:0:root:/root:/bin/bash\nbin:x:1:1::/:\n");
+    std::unique_ptr<QString> told(CloseNextMessageBox());
+    QVERIFY(window.OpenLogFiles({path}));
+    QTRY_VERIFY_WITH_TIMEOUT(Idle(window) && !told->isEmpty(), kWait);
+    QCOMPARE(*told, QStringLiteral("no log lines recognised in ") + QString::fromStdString(path));
+    QVERIFY(window.ReportCode() != 1);
+  }
+
   void SaveRefusesANameOrDomainItCannotTake_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("domain");

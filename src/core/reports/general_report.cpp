@@ -23,8 +23,10 @@ enum TDaySpanColumn { kDate, kHits, kUsers, kFailed, kBandwidth, kTotalTime, kTi
 void BuildGeneral(const TLogAnalyzer& analyzer, TVrTree& grid, TDateTime now) {
   const Locale& locale = grid.GetLocale();
   const double span = analyzer.LastTime - analyzer.FirstTime;
+  // An empty store has only the placeholder times of the loader: it spans no day and has no hit.
+  const bool empty = analyzer.RequestCount == 0;
   int days = 0;
-  if (analyzer.LastTime > 0 && analyzer.FirstTime > 0) days = static_cast<int>(WholeDays(span)) + 1;
+  if (!empty && analyzer.LastTime > 0 && analyzer.FirstTime > 0) days = static_cast<int>(WholeDays(span)) + 1;
   const auto bytes = [&](double value) { return FormatByteSize(value, locale); };
   const double total = analyzer.TotalBytes;
 
@@ -36,9 +38,10 @@ void BuildGeneral(const TLogAnalyzer& analyzer, TVrTree& grid, TDateTime now) {
   const Item items[] = {
       {"Time", "", true},
       {"   Report generated on", DateTimeText(locale, now), false},
-      {"   Log spans a period of", std::to_string(days) + (days < 2 ? " day" : " days"), false},
-      {"   First Hit", analyzer.FirstTime >= kNoFirstTime ? "---" : DateTimeText(locale, analyzer.FirstTime), false},
-      {"   Last Hit", analyzer.LastTime > 0 ? DateTimeText(locale, analyzer.LastTime) : "---", false},
+      {"   Log spans a period of", std::to_string(days) + (days == 1 ? " day" : " days"), false},
+      {"   First Hit", empty || analyzer.FirstTime >= kNoFirstTime ? "---" : DateTimeText(locale, analyzer.FirstTime),
+       false},
+      {"   Last Hit", !empty && analyzer.LastTime > 0 ? DateTimeText(locale, analyzer.LastTime) : "---", false},
       {"Access", "", true},
       {"   Hits", std::to_string(analyzer.RequestCount), false},
       {"   Total Visiting Users", std::to_string(analyzer.NextVisit), false},

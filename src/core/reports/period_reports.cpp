@@ -40,18 +40,21 @@ std::string TotalTimeText(double days) {
 
 // The days a calendar report covers: from the first request to the last day of the period, or to
 // a later request (a file too short for a period of its own is read whole), but no more than the
-// newest mostDays days, so that a report's rows follow its requests, not the span of their dates.
+// newest kMostCalendarDays, so that a report's rows follow its requests, not the span of their dates.
 struct TDayRange {
   double First = 0;
   double Last = 0;
+  int LeftOut = 0;  // earlier days of the requests that the range does not reach
 };
 
-TDayRange CoveredDays(const TLogAnalyzer& analyzer, double mostDays) {
+TDayRange CoveredDays(const TLogAnalyzer& analyzer) {
   double lastTime = analyzer.LastTime;
   for (const TLogRequest& request : analyzer.Requests) lastTime = std::max(lastTime, request.Time);
   TDayRange days;
   days.Last = WholeDays(lastTime);
-  days.First = std::max(WholeDays(analyzer.FirstTime), days.Last - mostDays + 1);
+  const double firstDay = WholeDays(analyzer.FirstTime);
+  days.First = std::max(firstDay, days.Last - kMostCalendarDays + 1);
+  days.LeftOut = static_cast<int>(std::max(0.0, days.First - firstDay));
   return days;
 }
 
@@ -105,6 +108,11 @@ TCalendarSlots CalendarSlots(TDayRange days, const std::function<int(double day)
 
 }  // namespace
 
+std::string CalendarCutNote(const Locale& locale, int leftOutDays) {
+  return " (the newest " + NumberText(locale, kMostCalendarDays, 0) + " days; " + NumberText(locale, leftOutDays, 0) +
+         " earlier days not shown)";
+}
+
 void FillPeriodRows(TVrTree& grid, const std::vector<PeriodTotals>& totals, const std::vector<std::string>& labels,
                     const TLogAnalyzer& analyzer) {
   const Locale& locale = grid.GetLocale();
@@ -151,18 +159,19 @@ void BuildHourReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
   FillPeriodRows(grid, totals, labels, analyzer);
 }
 
-void BuildDailyReport(const TLogAnalyzer& analyzer, int lastDaysToShow, TVrTree& grid) {
-  const TDayRange days = CoveredDays(analyzer, std::min(lastDaysToShow + 1.0, kMostDailyRows));
-  if (days.Last < days.First) return;
+int BuildDailyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TDayRange days = CoveredDays(analyzer);
+  if (days.Last < days.First) return 0;
   const auto totals = CountSlots(analyzer, static_cast<size_t>(days.Last - days.First) + 1,
                                  [&](double time) { return static_cast<int>(WholeDays(time) - days.First); });
   std::vector<std::string> labels;
   for (size_t i = 0; i < totals.size(); ++i) labels.push_back(ShortDateText(grid.GetLocale(), days.First + i));
   FillPeriodRows(grid, totals, labels, analyzer);
+  return days.LeftOut;
 }
 
-void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
-  const TDayRange days = CoveredDays(analyzer, kMostCalendarDays);
+int BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TDayRange days = CoveredDays(analyzer);
   const int w0 = WeekNumber(days.First);
   const auto folded = [w0](double day) {
     const int slot = WeekNumber(day) - w0;
@@ -175,10 +184,11 @@ void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
       [](int week, int year) { return "w" + std::to_string(week) + " " + std::to_string(year); });
   const auto totals = CountSlots(analyzer, slots.Labels.size(), [&](double time) { return slots.SlotOf(time); });
   FillPeriodRows(grid, totals, slots.Labels, analyzer);
+  return days.LeftOut;
 }
 
-void BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
-  const TDayRange days = CoveredDays(analyzer, kMostCalendarDays);
+int BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
+  const TDayRange days = CoveredDays(analyzer);
   const int m0 = DecodeDate(days.First).Month;
   const auto folded = [m0](double day) {
     const int slot = DecodeDate(day).Month - m0;
@@ -191,6 +201,7 @@ void BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid) {
       [&](int month, int year) { return names[static_cast<size_t>(month - 1)] + " " + std::to_string(year); });
   const auto totals = CountSlots(analyzer, slots.Labels.size(), [&](double time) { return slots.SlotOf(time); });
   FillPeriodRows(grid, totals, slots.Labels, analyzer);
+  return days.LeftOut;
 }
 
 }  // namespace tarnbeck

@@ -33,17 +33,19 @@ struct PeriodTotals {
 
 void BuildWeekdayReport(const TLogAnalyzer& analyzer, TVrTree& grid);
 void BuildHourReport(const TLogAnalyzer& analyzer, TVrTree& grid);
-// The daily, weekly and monthly reports end on the last day of the period or of the requests, and
-// go back no further than these days, however far the dates of a log lie apart.
-constexpr double kMostDailyRows = 366;
+// The daily, weekly and monthly reports run from the first request to the last day of the period or
+// of the requests, but go back no further than these days, however far the dates of a log lie
+// apart. Each returns how many earlier days of the requests it left out for that (0: none).
 constexpr double kMostCalendarDays = 3653;  // ten years
 
-// The last lastDaysToShow + 1 days at most.
-void BuildDailyReport(const TLogAnalyzer& analyzer, int lastDaysToShow, TVrTree& grid);
+// A row per day.
+int BuildDailyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
 // A log longer than a year gets a row per week (month) and year instead of folded week numbers
 // (months), so that no request is left without a row.
-void BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
-void BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+int BuildWeeklyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+int BuildMonthlyReport(const TLogAnalyzer& analyzer, TVrTree& grid);
+// What a calendar report's caption adds when it left out earlier days.
+std::string CalendarCutNote(const Locale& locale, int leftOutDays);
 
 // One row per slot record, labelled in order.
 void FillPeriodRows(TVrTree& grid, const std::vector<PeriodTotals>& totals, const std::vector<std::string>& labels,
