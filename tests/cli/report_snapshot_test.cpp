@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -57,7 +59,14 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
   return "sizes " + std::to_string(actual.size()) + " and " + std::to_string(expected.size());
 }
 
+// With TARNBECK_UPDATE_SNAPSHOTS=1 the stored output is replaced by this run's (then check the
+// change with git diff tests/snapshots before committing it).
 void ExpectSnapshot(const std::string& actual, const std::string& snapshotName) {
+  const char* update = std::getenv("TARNBECK_UPDATE_SNAPSHOTS");
+  if (update != nullptr && std::string_view(update) == "1") {
+    std::ofstream(kSnapshots + snapshotName, std::ios::binary) << MaskReportTime(actual);
+    GTEST_SKIP() << snapshotName << " written anew";
+  }
   const std::string expected = test::ReadFile(kSnapshots + snapshotName);
   ASSERT_FALSE(expected.empty()) << snapshotName;
   EXPECT_TRUE(MaskReportTime(actual) == expected)
