@@ -1,5 +1,6 @@
 #include "ui/log_data_view.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
@@ -87,6 +88,16 @@ class LogDataViewTest : public QObject {
       for (int c = 0; c < model.columnCount(); ++c)
         QCOMPARE(model.index(row, c).data().toString(),
                  QString::fromStdString(analyzer.RequestFieldText(c, static_cast<size_t>(row))));
+  }
+
+  // Qt's model checker over the model as the window uses it: no store, the sample site's, none again.
+  void ModelKeepsQtsRules() {
+    TLogDataView view;
+    QAbstractItemModelTester tester(&view.Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    view.SetAnalyzer(&site_->Analyzer());
+    QCOMPARE(view.Model().rowCount(), site_->Analyzer().RequestCount);
+    view.SetAnalyzer(nullptr);
+    QCOMPARE(view.Model().rowCount(), 0);
   }
 
   void ShadesEveryOtherLineAndBoldsKnownAgents() {

@@ -1,5 +1,6 @@
 #include "ui/vr_grid.h"
 
+#include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
@@ -126,6 +127,23 @@ class VrGridTest : public QObject {
              Qt::AlignRight);
     QCOMPARE(grid.Model().index(0, 0).data(Qt::AccessibleDescriptionRole).toString(),
              QStringLiteral("collapsed, 2 sub-rows"));
+  }
+
+  // Qt's model checker watches the grid's model through what a report's life does to it: rows
+  // filled, opened and closed, sorted, cleared and filled anew, the tree let go.
+  void ModelKeepsQtsRulesThroughAReportsLife() {
+    QAbstractItemModelTester tester(&grid_->Model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    FillSmallReport(*tree_);
+    QVERIFY(Show());
+    grid_->ToggleRow(0);
+    grid_->ToggleRow(0);
+    grid_->ToggleRow(0);
+    QTest::mouseClick(grid_->Header().viewport(), Qt::LeftButton, {}, SectionCenter(grid_->Header(), 1));
+    tree_->Rows().Clear();
+    tree_->EndUpdate();
+    FillNumberedRows(*tree_, 40, 2);
+    grid_->SetTree(nullptr);
+    QCOMPARE(grid_->Model().rowCount(), 0);
   }
 
   // A grid may outlive its tree (a dialog's members go before its child widgets): it lets go of it.
