@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   tarnbeck::TLoadSettings settings;
   settings.DefaultPage = "index.html";
   settings.TimeZone = (mode & 4) != 0 ? 0 : tarnbeck::kTimeZoneFromFiles;
-  settings.Period.DateSelection = (mode >> 3) & 3;
+  settings.Period.DateSelection = static_cast<TDateSelection>((mode >> 3) & 3);
   settings.Period.FromDate = 36800;
   settings.Period.ToDate = 36900;
   settings.Period.LastHoures = 24;

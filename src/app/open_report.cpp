@@ -9,8 +9,10 @@ namespace tarnbeck {
 
 TReportPeriod ReportPeriod(const TReportDefinition& report) {
   TReportPeriod period;
-  period.DateSelection =
-      static_cast<uint8_t>(report.DateSelection >= 0 && report.DateSelection <= 3 ? report.DateSelection : 0);
+  // A stored value out of range keeps all dates.
+  period.DateSelection = report.DateSelection >= kDatesAll && report.DateSelection <= kDatesLastDays
+                             ? static_cast<TDateSelection>(report.DateSelection)
+                             : kDatesAll;
   period.FromDate = report.FromDate;
   period.ToDate = report.ToDate;
   period.LastHoures = report.LastHoures;
@@ -20,12 +22,12 @@ TReportPeriod ReportPeriod(const TReportDefinition& report) {
 
 void SetReportPeriod(TReportDefinition& report, const TReportPeriod& period) {
   report.DateSelection = period.DateSelection;
-  if (period.DateSelection == 1) {
+  if (period.DateSelection == kDatesFromTo) {
     report.FromDate = period.FromDate;
     report.ToDate = period.ToDate;
   }
-  if (period.DateSelection == 2) report.LastHoures = period.LastHoures;
-  if (period.DateSelection == 3) report.LastDays = period.LastDays;
+  if (period.DateSelection == kDatesLastHours) report.LastHoures = period.LastHoures;
+  if (period.DateSelection == kDatesLastDays) report.LastDays = period.LastDays;
 }
 
 TReportDefinition AdHocReport(const std::vector<std::string>& logFiles) {

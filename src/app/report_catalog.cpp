@@ -49,11 +49,16 @@ void BuildGeneralReport(TReportFrame& frame, const TLogAnalyzer& analyzer, const
   BuildGeneral(analyzer, frame.Grid, context.Now);
 }
 
-// Bold item cells on screen; the written output keeps the plain shading.
+// Bold heading items on screen, shaded still where the row is; the written output keeps the plain
+// shading.
 void MarkGeneralHeadings(TReportFrame& frame) {
-  frame.Grid.Rows().Items(0).SetCellFormat(kGeneralItem, kFormatBold);
-  frame.Grid.Rows().Items(12).SetCellFormat(kGeneralItem, kFormatBold);
-  frame.Grid.Rows().Items(5).SetCellFormat(kGeneralItem, kFormatBoldShaded);
+  TVrRows& rows = frame.Grid.Rows();
+  for (int i = 0; i < rows.Count(); ++i) {
+    TVrRow& row = rows.Items(i);
+    if (row.Heading == 0) continue;
+    const bool shaded = row.GetCellFormat(kGeneralItem) == kFormatShaded;
+    row.SetCellFormat(kGeneralItem, shaded ? kFormatBoldShaded : kFormatBold);
+  }
 }
 
 void BuildDaySpanReport(TReportFrame& frame, const TLogAnalyzer& analyzer, const TReportContext& context) {

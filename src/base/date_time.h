@@ -41,4 +41,8 @@ int64_t SpanToMs(double days);
 TDateTime Today();
 TDateTime Now();
 
+// Which requests a report's period keeps. The values are the ones a stored report's DateSelection
+// holds.
+enum TDateSelection : uint8_t { kDatesAll = 0, kDatesFromTo = 1, kDatesLastHours = 2, kDatesLastDays = 3 };
+
 }  // namespace tarnbeck

@@ -60,18 +60,18 @@ TReportPeriod ParsePeriod(const std::string& text) {
   };
   if (text == "all") return period;
   if (text.rfind("hours:", 0) == 0) {
-    period.DateSelection = 2;
+    period.DateSelection = kDatesLastHours;
     period.LastHoures = count(text.substr(6));
     return period;
   }
   if (text.rfind("days:", 0) == 0) {
-    period.DateSelection = 3;
+    period.DateSelection = kDatesLastDays;
     period.LastDays = count(text.substr(5));
     return period;
   }
   if (text.size() == 29 && text.rfind("from:", 0) == 0 && text.substr(15, 4) == ":to:" &&
       ParseDay(text.substr(5, 10), period.FromDate) && ParseDay(text.substr(19, 10), period.ToDate)) {
-    period.DateSelection = 1;
+    period.DateSelection = kDatesFromTo;
     return period;
   }
   throw UsageError("--period takes all, hours:N, days:N or from:YYYY-MM-DD:to:YYYY-MM-DD, not \"" + text + "\"");

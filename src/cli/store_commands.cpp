@@ -89,14 +89,14 @@ void ListReports(TDM1& store, TListingFormat format) {
 
 const char* PeriodText(const TReportDefinition& report, std::string& buffer) {
   switch (report.DateSelection) {
-    case 1:
+    case kDatesFromTo:
       buffer =
           "from " + ShortDateText(Locale::C(), report.FromDate) + " to " + ShortDateText(Locale::C(), report.ToDate);
       return buffer.c_str();
-    case 2:
+    case kDatesLastHours:
       buffer = "last " + std::to_string(report.LastHoures) + " hours";
       return buffer.c_str();
-    case 3:
+    case kDatesLastDays:
       buffer = "last " + std::to_string(report.LastDays) + " days";
       return buffer.c_str();
     default:

@@ -39,7 +39,7 @@ struct TParkedStoreHeader {
 
 // The report period as the report definition holds it.
 struct TReportPeriod {
-  uint8_t DateSelection = 0;  // 0 all data, 1 from/to, 2 last hours, 3 last days
+  TDateSelection DateSelection = kDatesAll;
   double FromDate = 0;
   double ToDate = 0;
   int LastHoures = 0;

@@ -165,7 +165,8 @@ void TLogAnalyzer::LastLinePass(TLineReader& reader) {
   rules_.DateSelection = period.DateSelection;
   rules_.FromDate = WholeDays(period.FromDate);
   rules_.ToDate = WholeDays(period.ToDate);
-  rules_.PeriodStart = period.DateSelection == 3 ? LastTime - period.LastDays : LastTime - period.LastHoures / 24.0;
+  rules_.PeriodStart =
+      period.DateSelection == kDatesLastDays ? LastTime - period.LastDays : LastTime - period.LastHoures / 24.0;
   PurgeVisitTrackers(10000000.0);
 }
 
@@ -186,7 +187,7 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
   }
 
   EnsureCapacity(Capacity + 100);
-  rules_.DateSelection = 0;
+  rules_.DateSelection = kDatesAll;
   if (formatCode == kFormatW3C) ReadW3CHeader(path);
 
   // Whatever leaves the body, the store ends trimmed to its requests.
@@ -231,7 +232,7 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
     LinesRead += static_cast<int64_t>(count);
   }
 
-  if (rules_.DateSelection == 1) LastTime = rules_.ToDate;
+  if (rules_.DateSelection == kDatesFromTo) LastTime = rules_.ToDate;
   if (LastTime <= 0) LastTime = FirstTime + 30;
   if (progress_ != nullptr) progress_->SetPosition(kProgressSteps);
 }

@@ -174,16 +174,16 @@ TLineSkip SplitFields(const TSplitRules& rules, char* line, size_t length, TSpli
   request.Time = rules.ParseDate(Slice(line, start, end));
   if (request.Time <= 0) return kLineMalformed;
   switch (rules.DateSelection) {
-    case 1: {
+    case kDatesFromTo: {
       const double day = WholeDays(request.Time);
       if (day < rules.FromDate || day > rules.ToDate) return kLineOutsidePeriod;
       break;
     }
-    case 2:
-    case 3:
+    case kDatesLastHours:
+    case kDatesLastDays:
       if (request.Time < rules.PeriodStart) return kLineOutsidePeriod;
       break;
-    default:
+    case kDatesAll:
       break;
   }
   cursor = SkipBlanks(line, length, end + 1);

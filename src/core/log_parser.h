@@ -99,9 +99,9 @@ struct TSplitRules {
   std::string RootTarget = "/";                // what a "/" target is stored as: "/" and the default page
 
   // Of the file being loaded.
-  uint8_t FormatCode = 0;     // kFormatW3C: the lines are rebuilt W3C lines
-  uint8_t DateSelection = 0;  // as TReportPeriod's; 0 while the file's period is not worked out
-  double FromDate = 0;        // whole days
+  uint8_t FormatCode = 0;                    // kFormatW3C: the lines are rebuilt W3C lines
+  TDateSelection DateSelection = kDatesAll;  // kDatesAll while the file's period is not worked out
+  double FromDate = 0;                       // whole days
   double ToDate = 0;
   double PeriodStart = 0;  // the first time kept for the last hours or days
   TW3CFieldMap W3CFields;

@@ -34,7 +34,7 @@ struct TReportDefinition {
   std::string Targets;
   TDateTime FromDate = 0;  // whole days
   TDateTime ToDate = 0;
-  int32_t DateSelection = 0;  // 0 all, 1 FromDate..ToDate, 2 LastHoures, 3 LastDays
+  int32_t DateSelection = kDatesAll;  // a TDateSelection: FromDate..ToDate, LastHoures or LastDays
   int32_t LastHoures = 0;
   std::string FTPSite;
   std::string FTPUserName;

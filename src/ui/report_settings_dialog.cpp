@@ -222,8 +222,8 @@ void TfrmRepSettings::ShowReport() {
   webFiles_->List().SetEntries(ReadFlaggedMemo(r.WEBFiles));
   for (const std::string& target : ReadMemoLines(r.Targets)) SetItemText(*new QTreeWidgetItem(lvTargets_), target);
 
-  QRadioButton* const periods[] = {rbAllData_, rbFromTo_, rbLastHours_, rbLastDays_};
-  if (r.DateSelection >= 0 && r.DateSelection <= 3) periods[r.DateSelection]->setChecked(true);
+  QRadioButton* const periods[] = {rbAllData_, rbFromTo_, rbLastHours_, rbLastDays_};  // in TDateSelection's order
+  if (r.DateSelection >= kDatesAll && r.DateSelection <= kDatesLastDays) periods[r.DateSelection]->setChecked(true);
   if (r.FromDate > 1) dtFrom_->setDate(kDayZero.addDays(static_cast<qint64>(r.FromDate)));
   if (r.ToDate > 1) dtTo_->setDate(kDayZero.addDays(static_cast<qint64>(r.ToDate)));
   if (r.LastHoures > 0) seHours_->setValue(r.LastHoures);
@@ -248,7 +248,10 @@ TReportDefinition TfrmRepSettings::ReadControls() const {
   r.DefaultPage = EncodeText(edDefaultPage_->text(), report_.DefaultPage);
   r.Name = EncodeText(edName_->text(), report_.Name);
   r.Targets = WriteMemoLines(ListTexts(*lvTargets_));
-  r.DateSelection = rbFromTo_->isChecked() ? 1 : rbLastHours_->isChecked() ? 2 : rbLastDays_->isChecked() ? 3 : 0;
+  r.DateSelection = rbFromTo_->isChecked()      ? kDatesFromTo
+                    : rbLastHours_->isChecked() ? kDatesLastHours
+                    : rbLastDays_->isChecked()  ? kDatesLastDays
+                                                : kDatesAll;
   // Every period field is stored, whichever period is chosen.
   r.FromDate = static_cast<double>(kDayZero.daysTo(dtFrom_->date()));
   r.ToDate = static_cast<double>(kDayZero.daysTo(dtTo_->date()));

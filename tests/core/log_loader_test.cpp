@@ -176,9 +176,9 @@ TEST_F(Periods, TheFourKinds) {
     int Requests;
   } cases[] = {
       {{}, 4},
-      {{.DateSelection = 1, .FromDate = At(2000, 10, 11, 9), .ToDate = At(2000, 10, 12)}, 2},
-      {{.DateSelection = 2, .LastHoures = 24}, 2},  // the 12th at noon is exactly 24 hours back
-      {{.DateSelection = 3, .LastDays = 2}, 3},
+      {{.DateSelection = kDatesFromTo, .FromDate = At(2000, 10, 11, 9), .ToDate = At(2000, 10, 12)}, 2},
+      {{.DateSelection = kDatesLastHours, .LastHoures = 24}, 2},  // the 12th at noon is exactly 24 hours back
+      {{.DateSelection = kDatesLastDays, .LastDays = 2}, 3},
   };
   for (const auto& c : cases) {
     analyzer.Reset();
@@ -196,7 +196,7 @@ TEST_F(Periods, LinesLeftOutAreCountedByReason) {
   excludeHost.Filters = kFilterDomain;
   excludeHost.Domain = "blocked";
   test::ChangeSettings(analyzer, [&](TLoadSettings& settings) {
-    settings.Period = {.DateSelection = 3, .LastDays = 2};
+    settings.Period = {.DateSelection = kDatesLastDays, .LastDays = 2};
     settings.ExcludeOverride = std::vector<std::string>{"gif"};
     settings.ReportFilters = {excludeHost};
   });
@@ -242,10 +242,10 @@ TEST_F(Periods, LinesOnTheEdgesAreKept) {
     const std::string& Log;
     std::vector<std::string> Hosts;
   } cases[] = {
-      {{.DateSelection = 1, .FromDate = At(2000, 10, 10, 12), .ToDate = At(2000, 10, 10)}, midnight, {"a"}},
-      {{.DateSelection = 1, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 11, 12)}, midnight, {"b"}},
-      {{.DateSelection = 2, .LastHoures = 6}, sixHours, {"b", "c"}},
-      {{.DateSelection = 3, .LastDays = 1}, oneDay, {"b", "c"}},
+      {{.DateSelection = kDatesFromTo, .FromDate = At(2000, 10, 10, 12), .ToDate = At(2000, 10, 10)}, midnight, {"a"}},
+      {{.DateSelection = kDatesFromTo, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 11, 12)}, midnight, {"b"}},
+      {{.DateSelection = kDatesLastHours, .LastHoures = 6}, sixHours, {"b", "c"}},
+      {{.DateSelection = kDatesLastDays, .LastDays = 1}, oneDay, {"b", "c"}},
   };
   for (const auto& c : cases) {
     analyzer.Reset();
@@ -258,19 +258,19 @@ TEST_F(Periods, LinesOnTheEdgesAreKept) {
 }
 
 TEST_F(Periods, FromToLeavesLastTimeAtThePeriodsLastDay) {
-  UsePeriod({.DateSelection = 1, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 12, 18)});
+  UsePeriod({.DateSelection = kDatesFromTo, .FromDate = At(2000, 10, 11), .ToDate = At(2000, 10, 12, 18)});
   Load(FourDays());
   EXPECT_EQ(analyzer.LastTime, At(2000, 10, 12));
 }
 
 TEST_F(Periods, ASingleLineFileGetsNoPeriod) {
-  UsePeriod({.DateSelection = 1, .FromDate = At(2001, 1, 1), .ToDate = At(2001, 1, 2)});
+  UsePeriod({.DateSelection = kDatesFromTo, .FromDate = At(2001, 1, 1), .ToDate = At(2001, 1, 2)});
   Load(Combined("a", "10:00:00"));
   EXPECT_EQ(analyzer.RequestCount, 1);
 }
 
 TEST_F(Periods, TrailingBlankLinesDoNotHideTheLastLine) {
-  UsePeriod({.DateSelection = 2, .LastHoures = 1});
+  UsePeriod({.DateSelection = kDatesLastHours, .LastHoures = 1});
   Load(FourDays() + "\n\n\n");
   EXPECT_EQ(analyzer.RequestCount, 1);
 }
@@ -279,7 +279,7 @@ TEST_F(Periods, LastLineOfALongFileIsFoundInItsTail) {
   std::string log;
   for (int i = 0; i < 500; ++i) log += Combined("old", "01:00:00", "/a", 200, "10");
   log += Combined("new", "12:00:00", "/a", 200, "13");
-  UsePeriod({.DateSelection = 3, .LastDays = 1});
+  UsePeriod({.DateSelection = kDatesLastDays, .LastDays = 1});
   Load(log);
   EXPECT_EQ(analyzer.RequestCount, 1);
   EXPECT_EQ(analyzer.LastTime, At(2000, 10, 13, 12));
@@ -292,7 +292,7 @@ TEST_F(Periods, W3CLogsGetTheirPeriodToo) {
                                      "2000-10-13 11:00:00 b /b 200\n"
                                      "2000-10-13 12:00:00 c /c 200\n"
                                      "#End\n");
-  UsePeriod({.DateSelection = 2, .LastHoures = 2});
+  UsePeriod({.DateSelection = kDatesLastHours, .LastHoures = 2});
   analyzer.LoadFile(path, kFormatW3C);
   EXPECT_EQ(analyzer.RequestCount, 2);
 }

@@ -166,7 +166,7 @@ TEST_F(PeriodReports, RequestsAfterThePeriodsLastDayKeepTheirRows) {
   for (const auto& c : cases) {
     analyzer.Reset();
     test::ChangeSettings(analyzer, [](TLoadSettings& settings) {
-      settings.Period = {1, At(2000, 10, 1), At(2000, 10, 10)};
+      settings.Period = {kDatesFromTo, At(2000, 10, 1), At(2000, 10, 10)};
     });
     analyzer.LoadFile(dir.Write("late.log", Dated("c", c.Late, "10:00:00")), kFormatNcsa);
     const std::string period = Dated("a", "05/Oct/2000", "10:00:00") + Dated("b", "10/Oct/2000", "10:00:00");

@@ -53,7 +53,7 @@ TEST_F(ReportStore, EveryColumnRoundTrips) {
   report.Targets = "order.html\r\n";
   report.FromDate = test::At(2001, 3, 4, 15, 30);
   report.ToDate = test::At(2001, 3, 9);
-  report.DateSelection = 1;
+  report.DateSelection = kDatesFromTo;
   report.LastHoures = 12;
   report.FTPSite = "ftp.example.com";
   report.FTPUserName = "ftpuser";

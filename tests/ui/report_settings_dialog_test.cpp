@@ -135,7 +135,7 @@ class ReportSettingsDialogTest : public QObject {
     QCOMPARE(stored.TelnetOptions, kTelnetAutoClose);
     // Every period field is stored, whichever period is chosen.
     const QDate today = QDate::currentDate();
-    QCOMPARE(stored.DateSelection, 3);
+    QCOMPARE(stored.DateSelection, int32_t{kDatesLastDays});
     QCOMPARE(stored.LastDays, 10);
     QCOMPARE(stored.LastHoures, 24);
     QCOMPARE(stored.FromDate, double(kDayZero.daysTo(today.addDays(-30))));
@@ -145,7 +145,7 @@ class ReportSettingsDialogTest : public QObject {
     // The report opens, with all of its data (the period of the last 10 days is set aside).
     QVERIFY(test_->Store().FindReport("Shop"));
     TReportDefinition allData = test_->Store().ReadReport();
-    allData.DateSelection = 0;
+    allData.DateSelection = kDatesAll;
     test_->Store().WriteReport(allData);
     TLoadObserver quiet;
     const TOpenedReport opened = OpenStoredReport(test_->Store(), "Shop", test_->Dir().Dir(), TMainSettings{}, quiet);
