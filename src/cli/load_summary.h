@@ -15,8 +15,10 @@ namespace tarnbeck::cli {
 // extension or filter, outside the period); verbose adds the first lines left out with the reason.
 std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& analyzer, long long loadMs, bool verbose);
 
-// Throws "no log lines recognised in ..." when lines were read and not one of them could be parsed
-// (a file that is no log, such as a program), unless the load was interrupted.
+// "no log lines recognised in ..." when lines were read and not one of them could be parsed (a file
+// that is no log, such as a program), unless the load was interrupted; else empty.
+std::string NoLinesRecognisedText(const TLogFileDataParam& files, const TLogAnalyzer& analyzer);
+// Throws that text as a TarnbeckError when there is one.
 void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer);
 
 }  // namespace tarnbeck::cli
