@@ -24,13 +24,10 @@ class TLoadObserver {
 
 // The stem of the temporary file a gzip log is decompressed to: its file name up to the first ".".
 std::string DecompressedStem(const std::string& gzipPath);
-// The most a decompressed log may take in a folder: nine tenths of its free space less 64 MB, so that
-// a small file of zeros cannot fill the disk. No limit when the free space cannot be learnt.
-uint64_t InflateLimit(const std::string& folder);
 // Decompresses a gzip file, looking at stop before each megabyte it writes; false when it was
 // stopped. Throws TarnbeckError when it cannot be read or written, or when its content would be
-// larger than maxBytes (by default the InflateLimit of the target's folder). A failure or a stop
-// leaves no target file behind.
+// larger than maxBytes (by default SpaceToFill of the target's folder, so that a small file of
+// zeros cannot fill the disk). A failure or a stop leaves no target file behind.
 bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop = {},
                     std::optional<uint64_t> maxBytes = std::nullopt);
 
