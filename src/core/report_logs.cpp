@@ -136,10 +136,7 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
   const auto started = std::chrono::steady_clock::now();
   analyzer.Reset();
   for (const TLogFileData& file : files) {
-    if (stop.stop_requested()) {
-      analyzer.MarkCancelled();
-      break;
-    }
+    if (stop.stop_requested()) break;
     // The dialog closes and the progress bar is unbound on every way out of a file.
     struct FileScope {
       TLogAnalyzer& analyzer;
@@ -159,10 +156,7 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
         observer.Warning("File " + Quoted(path) + " is read only");
       observer.FileText("Decompressing " + Quoted(path));
       decompressed.emplace(analyzer.DataDir, DecompressedStem(path));
-      if (!DecompressGzip(path, decompressed->Path(), stop)) {
-        analyzer.MarkCancelled();
-        break;
-      }
+      if (!DecompressGzip(path, decompressed->Path(), stop)) break;
       path = decompressed->Path();
       // A compressed log's format is only known once it is decompressed (it may be W3C).
       TLogFileData examined{path};
@@ -178,6 +172,9 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
     analyzer.LoadFile(path, format, stop);
     if (analyzer.Cancelled()) break;
   }
+  // A stop before a file or while one was inflated ends the load as cancelled; so does one that
+  // came before the load began (while its files were fetched), whether there are files or not.
+  if (stop.stop_requested()) analyzer.MarkCancelled();
   observer.FileText("Sorting the requests");
   analyzer.BindProgress(observer.Progress());
   analyzer.FinishLoad(stop);

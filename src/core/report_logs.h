@@ -33,9 +33,9 @@ bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, 
 
 // Resets the analyzer, loads every file in order and finishes the load. Returns the load time in
 // milliseconds. A stop ends the load at the next line, gzip megabyte or file: the requests read so
-// far stay and are sorted, and analyzer.Cancelled() tells. A file that cannot be read ends the load
-// with its error; the requests read so far stay in the store. Decompressed copies are removed as
-// soon as they are read.
+// far stay and are sorted, and analyzer.Cancelled() tells (also for a stop before the load
+// began). A file that cannot be read ends the load with its error; the requests read so far stay
+// in the store. Decompressed copies are removed as soon as they are read.
 long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files, TLoadObserver& observer,
                          std::stop_token stop = {});
 
