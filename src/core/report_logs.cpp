@@ -94,9 +94,10 @@ bool Inflate(const std::string& gzipPath, std::FILE* in, const std::string& targ
     }
     written += piece.size();
     if (written > maxBytes)
-      throw TarnbeckError("Cannot decompress file " + Quoted(gzipPath) + ": its content is larger than the " +
-                          FormatByteSize(static_cast<double>(maxBytes)) + " that the free space of " +
-                          Quoted(FolderOf(targetPath)) + " allows. Make room there or unpack the file elsewhere.");
+      throw TInflateLimitError(
+          maxBytes, "Cannot decompress file " + Quoted(gzipPath) + ": its content is larger than the " +
+                        FormatByteSize(static_cast<double>(maxBytes)) + " that the free space of " +
+                        Quoted(FolderOf(targetPath)) + " allows. Make room there or unpack the file elsewhere.");
     if (!piece.empty() && !writer.Write(piece)) throw writeError();
   }
   if (!writer.Finish() || std::fclose(out.release()) != 0) throw writeError();

@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string>
 
+#include "base/error.h"
 #include "core/analyze_log.h"
 #include "core/log_request.h"
 
@@ -24,10 +25,18 @@ class TLoadObserver {
 
 // The stem of the temporary file a gzip log is decompressed to: its file name up to the first ".".
 std::string DecompressedStem(const std::string& gzipPath);
+
+// The error of a decompression whose content would be larger than its limit.
+class TInflateLimitError : public TarnbeckError {
+ public:
+  TInflateLimitError(uint64_t limit, const std::string& message) : TarnbeckError(message), Limit(limit) {}
+  uint64_t Limit;
+};
+
 // Decompresses a gzip file, looking at stop before each megabyte it writes; false when it was
-// stopped. Throws TarnbeckError when it cannot be read or written, or when its content would be
-// larger than maxBytes (by default SpaceToFill of the target's folder, so that a small file of
-// zeros cannot fill the disk). A failure or a stop leaves no target file behind.
+// stopped. Throws TarnbeckError when it cannot be read or written, TInflateLimitError when its
+// content would be larger than maxBytes (by default SpaceToFill of the target's folder, so that a
+// small file of zeros cannot fill the disk). A failure or a stop leaves no target file behind.
 bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop = {},
                     std::optional<uint64_t> maxBytes = std::nullopt);
 
