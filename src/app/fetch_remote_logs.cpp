@@ -13,7 +13,8 @@
 namespace tarnbeck {
 namespace {
 
-void RunReportScript(const TReportDefinition& report, const TRemoteLimits& limits, TNetObserver& observer) {
+// Why the script did not run to the server's close; empty when it did.
+std::string RunReportScript(const TReportDefinition& report, const TRemoteLimits& limits, TNetObserver& observer) {
   std::vector<TTelnetPrompt> script;
   for (const TTelnetCommand& command : ReadTelnetMemo(report.TelnetCommands))
     script.push_back({command.Prompt, command.Command});
@@ -22,7 +23,7 @@ void RunReportScript(const TReportDefinition& report, const TRemoteLimits& limit
   endpoint.Port = limits.Network.TelnetPort;
   endpoint.IdleSeconds = limits.TelnetIdleSeconds;
   endpoint.StepSeconds = limits.Network.TelnetStepTimeout;
-  RunTelnetScript(endpoint, script, observer);
+  return RunTelnetScript(endpoint, script, observer);
 }
 
 TTransferLimits TransferLimits(const TNetworkSettings& network) {
@@ -66,7 +67,8 @@ void RunRemoteStep(TRemoteStep step, const TReportDefinition& report, const std:
   std::vector<std::string> files;
   switch (step) {
     case TRemoteStep::Telnet:
-      RunReportScript(report, limits, observer);
+      if (std::string failure = RunReportScript(report, limits, observer); !failure.empty())
+        fetched.Failures.push_back(std::move(failure));
       return;
     case TRemoteStep::Ftp: {
       const std::vector<std::string> lines = ReadMemoLines(report.FTPFiles);

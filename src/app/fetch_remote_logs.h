@@ -17,7 +17,8 @@ struct TRemoteLimits {
 
 struct TFetchedLogs {
   std::vector<std::string> Files;     // file-list lines: "1" followed by the local path
-  std::vector<std::string> Failures;  // one text per ticked file that was not fetched
+  std::vector<std::string> Failures;  // one text per ticked file that was not fetched, and why the
+                                      // telnet script did not run to its end
 };
 
 // The remote steps of opening a report, each shown by a window of its own in the desktop program.
@@ -32,10 +33,10 @@ std::vector<TRemoteStep> RemoteSteps(const TReportDefinition& report);
 void RunRemoteStep(TRemoteStep step, const TReportDefinition& report, const std::string& programFolder,
                    const TRemoteLimits& limits, TNetObserver& observer, TFetchedLogs& fetched);
 
-// Runs every step in turn. Returns the fetched files, FTP files
-// first, and the ticked files that were not (why is told by the observer's events). Blank
-// download folders mean the folder "downloads" in the program's folder; a remote file named like
-// one of the program's own files is refused.
+// Runs every step in turn. Returns the fetched files, FTP files first, and as failures the ticked
+// files that were not (why is told by the observer's events) and a telnet script that could not
+// connect or was left by a time-out. Blank download folders mean the folder "downloads" in the
+// program's folder; a remote file named like one of the program's own files is refused.
 TFetchedLogs FetchRemoteLogs(const TReportDefinition& report, const std::string& programFolder,
                              const TRemoteLimits& limits, TNetObserver& observer);
 

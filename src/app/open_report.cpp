@@ -83,12 +83,16 @@ TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vec
   return BuildLogFileList(lines, notFound);
 }
 
-void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer) {
+std::string NoLinesRecognisedText(const TLogFileDataParam& files, const TLogAnalyzer& analyzer) {
   if (analyzer.Cancelled() || analyzer.LinesRead == 0 || analyzer.SkippedLines[kLineMalformed] < analyzer.LinesRead)
-    return;
+    return "";
   std::string names;
   for (const TLogFileData& file : files) names += (names.empty() ? "" : ", ") + file.FileName;
-  throw TarnbeckError("no log lines recognised in " + names);
+  return "no log lines recognised in " + names;
+}
+
+void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer) {
+  if (const std::string text = NoLinesRecognisedText(files, analyzer); !text.empty()) throw TarnbeckError(text);
 }
 
 std::string NoLogFileMatchesText(const std::string& path) { return "No log file matches \"" + path + "\"."; }

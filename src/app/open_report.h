@@ -56,9 +56,12 @@ TLogFileDataParam ReportFileList(const TReportDefinition& report, const std::vec
 std::string NoLogFileMatchesText(const std::string& path);
 
 // Step 3 is LoadReportLogs (core/report_logs.h) with the analyzer and a stop token of the caller,
-// then CheckLinesRecognised: throws "no log lines recognised in ..." when lines were read and not
-// one of them could be parsed (a file that is no log, such as a program), unless the load was
-// interrupted, so that no face shows reports of a store that holds nothing of those files.
+// then CheckLinesRecognised, so that no face shows reports of a store that holds nothing of those
+// files.
+// "no log lines recognised in ..." when lines were read and not one of them could be parsed (a file
+// that is no log, such as a program), unless the load was interrupted; else empty.
+std::string NoLinesRecognisedText(const TLogFileDataParam& files, const TLogAnalyzer& analyzer);
+// Throws that text as a TarnbeckError when there is one.
 void CheckLinesRecognised(const TLogFileDataParam& files, const TLogAnalyzer& analyzer);
 
 struct TOpenedReport {

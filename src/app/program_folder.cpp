@@ -8,6 +8,7 @@
 
 #include "base/error.h"
 #include "base/private_folder.h"
+#include "base/temp_file.h"
 
 namespace tarnbeck {
 namespace {
@@ -52,6 +53,12 @@ std::string ProgramFolder(const std::string& executablePath) {
   if (userHome == nullptr || *userHome == '\0')
     throw TarnbeckError("Neither TARNBECK_HOME nor HOME is set: no folder for the program's files.");
   return EnsureFolder(std::filesystem::path(userHome) / ".local/share/tarnbeck", executablePath);
+}
+
+std::string ProgramFolderForRun(const std::string& executablePath) {
+  const std::string folder = ProgramFolder(executablePath);
+  RemoveTemporaryFiles(folder);
+  return folder;
 }
 
 std::string ShippedDataFolder(const std::string& executablePath) {

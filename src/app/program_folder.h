@@ -10,6 +10,10 @@ namespace tarnbeck {
 // ends with "/".
 std::string ProgramFolder(const std::string& executablePath);
 
+// The program's folder for a run that starts work in it: the temporary files that runs which have
+// ended left there (a run killed while it loaded) are removed first; those of running ones stay.
+std::string ProgramFolderForRun(const std::string& executablePath);
+
 // The folder of what ships with the program (tables/, help/, samples/), ending with "/":
 // <prefix>/share/tarnbeck/ for a program installed in <prefix>/bin/, else the data/ folder of the
 // sources it was built from (a build tree).

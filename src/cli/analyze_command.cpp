@@ -52,7 +52,7 @@ int AnalyzeCommand(const TCommandContext& context, std::vector<std::string> argL
   }
   if (logs.empty()) throw UsageError("no log file given");
 
-  const std::string folder = ProgramFolder(context.ExecutablePath);
+  const std::string folder = ProgramFolderForRun(context.ExecutablePath);
   print.CreditAddress = ReadProductUrl(folder);
   // The settings file counts as for a stored report; the flags override it for this run.
   const TMainSettings settings = SettingsForRun(folder, flags);

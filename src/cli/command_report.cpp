@@ -17,13 +17,13 @@ constexpr int kTelnetIdleSeconds = 30;
 TCommandReport OpenForCommand(const TCommandContext& context, const std::string& name, TStoreAccess access,
                               std::stop_token stop, const TSettingFlags& flags) {
   TCommandReport report;
-  report.Folder = ProgramFolder(context.ExecutablePath);
+  report.Folder = ProgramFolderForRun(context.ExecutablePath);
   report.Program = std::make_unique<TProgramStore>(report.Folder, access);
   report.Settings = SettingsForRun(report.Folder, flags);
   TTerminalProgress terminal;
   TLoadObserver silent;
   TLoadObserver& observer = isatty(STDERR_FILENO) ? static_cast<TLoadObserver&>(terminal) : silent;
-  TNetStatusPrinter remote;
+  TNetStatusPrinter remote(stop);
   report.Opened = OpenStoredReport(report.Program->Store(), name, report.Folder, report.Settings, observer, &remote,
                                    kTelnetIdleSeconds, stop);
   return report;

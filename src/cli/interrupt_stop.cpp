@@ -15,7 +15,7 @@ namespace {
 constexpr char kInterrupt = 'i';
 constexpr char kQuit = 'q';
 
-// Only one object handles SIGINT at a time; the handler may only write to its pipe.
+// Only one object handles the signals at a time; the handler may only write to its pipe.
 std::atomic<int> gInterruptPipe{-1};
 
 void OnInterrupt(int) {
@@ -31,18 +31,20 @@ TInterruptStop::TInterruptStop() {
   if (pipe2(pipe_, O_CLOEXEC) != 0)
     throw TarnbeckError(std::string("Cannot watch for Ctrl-C: ") + std::strerror(errno));
   watcher_ = std::thread([this] { Watch(); });
-  // A program started with interrupts ignored (in the background of a shell) keeps them so.
-  sigaction(SIGINT, nullptr, &previous_);
-  if (previous_.sa_handler == SIG_IGN) return;
   gInterruptPipe.store(pipe_[1]);
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (size_t i = 0; i < kStopSignals.size(); ++i) {
+    // A program started with a signal ignored (SIGINT in the background of a shell, SIGHUP under
+    // nohup) keeps it so.
+    sigaction(kStopSignals[i], nullptr, &previous_[i]);
+    if (previous_[i].sa_handler != SIG_IGN) sigaction(kStopSignals[i], &action, nullptr);
+  }
 }
 
 TInterruptStop::~TInterruptStop() {
-  sigaction(SIGINT, &previous_, nullptr);
+  for (size_t i = 0; i < kStopSignals.size(); ++i) sigaction(kStopSignals[i], &previous_[i], nullptr);
   gInterruptPipe.store(-1);
   (void)!write(pipe_[1], &kQuit, 1);
   watcher_.join();

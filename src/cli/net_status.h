@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <stop_token>
 #include <string>
 
 #include "base/visible_text.h"
@@ -15,6 +16,10 @@ namespace tarnbeck::cli {
 
 class TNetStatusPrinter : public TNetObserver {
  public:
+  // stop: Ctrl-C of the command, which cancels the telnet script or the download at work.
+  explicit TNetStatusPrinter(std::stop_token stop) : stop_(std::move(stop)) {}
+
+  bool Cancelled() override { return stop_.stop_requested(); }
   void Status(const std::string& text) override { Line(VisibleText(text)); }
   void Error(const std::string& message) override { Line(VisibleText(message)); }
   void Bytes(const std::string& text) override {
@@ -39,6 +44,7 @@ class TNetStatusPrinter : public TNetObserver {
     if (drawn_) std::fprintf(stderr, "\r\033[K");
     drawn_ = false;
   }
+  std::stop_token stop_;
   bool terminal_ = isatty(STDERR_FILENO);
   bool drawn_ = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/tracking_switch.h"
+#include "base/error.h"
 #include "base/visible_text.h"
 #include "cli/command_report.h"
 #include "cli/commands.h"
@@ -52,10 +53,14 @@ int OpenCommand(const TCommandContext& context, std::vector<std::string> argList
   // stops that too.
   interrupt.NextStage();
   print.Stop = interrupt.Token();
-  PrintReports(*opened.Analyzer, print, Now(),
-               LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs, print.Verbose));
+  // Files that hold no log line give no reports, as for analyze.
+  const std::string unrecognised = NoLinesRecognisedText(opened.Files, *opened.Analyzer);
+  if (unrecognised.empty())
+    PrintReports(*opened.Analyzer, print, Now(),
+                 LoadSummary(opened.Files, *opened.Analyzer, opened.LoadMs, print.Verbose));
   // The reports cover what could be read; a source that could not be is still a failure.
   for (const std::string& failure : opened.Failures) std::fprintf(stderr, "%s\n", VisibleText(failure).c_str());
+  if (!unrecognised.empty()) throw TarnbeckError(unrecognised);
   const int interrupted = ReportInterruptedLoad(*opened.Analyzer);
   if (interrupted != 0) return interrupted;
   return opened.Failures.empty() ? 0 : 1;

@@ -180,7 +180,7 @@ int ReportsCommand(const TCommandContext& context, std::vector<std::string> argL
   TArgs args(std::move(argList));
   if (args.Done()) throw UsageError("reports needs list, show, add, edit, copy or delete");
   const std::string verb = args.Take();
-  const std::string folder = ProgramFolder(context.ExecutablePath);
+  const std::string folder = ProgramFolderForRun(context.ExecutablePath);
   TProgramStore program(folder, verb == "list" || verb == "show" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   if (verb == "list") {
@@ -225,7 +225,7 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> argL
   if (args.Done()) throw UsageError("filters needs list, add, edit, remove, enable or disable");
   const std::string verb = args.Take();
   if (args.Done()) throw UsageError("filters " + verb + " needs a report name");
-  TProgramStore program(ProgramFolder(context.ExecutablePath),
+  TProgramStore program(ProgramFolderForRun(context.ExecutablePath),
                         verb == "list" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   FindOrFail(store, Trimmed(args.Take()));
@@ -260,7 +260,7 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> argL
 }
 
 int OptionsCommand(const TCommandContext& context, std::vector<std::string> argList) {
-  const std::string folder = ProgramFolder(context.ExecutablePath);
+  const std::string folder = ProgramFolderForRun(context.ExecutablePath);
   TOptionSettings options = ReadOptionSettings(folder);
   if (argList.empty()) {
     PrintOptions(options);

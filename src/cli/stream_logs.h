@@ -1,6 +1,7 @@
-// Logs that come as a stream: "-" for standard input, or a path that names a pipe or a terminal
-// (/dev/stdin, a <(...) substitution). A stream can be read once only, so it is copied to a
-// temporary file, unpacked on the way when it starts as gzip data, and then read as a log file.
+// Logs that come as a stream: "-" for standard input, or a path that names a pipe or the terminal of
+// standard input (/dev/stdin, a <(...) substitution). A stream can be read once only, so it is
+// copied to a temporary file, unpacked on the way when it starts as gzip data, and then read as a
+// log file. A copy may take as much of the disk as a decompressed log; other devices are refused.
 #pragma once
 
 #include <memory>
@@ -13,7 +14,7 @@
 
 namespace tarnbeck::cli {
 
-// Whether the log argument names a stream rather than files.
+// Whether the log argument names a stream (or a device) rather than files.
 bool IsStreamLog(const std::string& log);
 
 class TStreamLogs {
@@ -22,7 +23,8 @@ class TStreamLogs {
   explicit TStreamLogs(std::string folder) : folder_(std::move(folder)) {}
 
   // The stream copied and examined as a log file; false when stop ended the copy. Throws
-  // TarnbeckError when it cannot be read or the copy cannot be written.
+  // TarnbeckError when it is a device other than the terminal of standard input, when it cannot be
+  // read, and when the copy cannot be written or would take more than the disk's free space allows.
   bool Copy(const std::string& log, std::stop_token stop, TLogFileData& file);
 
   // The files as a user named them: a copy is shown by its stream's argument.

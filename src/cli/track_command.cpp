@@ -22,7 +22,7 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
   const std::string verb = args.Take();
   if (args.Done()) throw UsageError("track " + verb + " needs a report name");
   const std::string name = args.Take();
-  const std::string folder = ProgramFolder(context.ExecutablePath);
+  const std::string folder = ProgramFolderForRun(context.ExecutablePath);
   TProgramStore program(folder, verb == "list" ? TStoreAccess::ReadOnly : TStoreAccess::ReadWrite);
   TDM1& store = program.Store();
   if (!store.FindReport(name)) throw TarnbeckError("No report named \"" + name + "\".");

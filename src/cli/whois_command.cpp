@@ -31,7 +31,7 @@ int WhoIsCommand(const TCommandContext& context, std::vector<std::string> argLis
   }
   if (!address) throw UsageError("whois needs an address");
 
-  const std::string folder = ProgramFolder(context.ExecutablePath);
+  const std::string folder = ProgramFolderForRun(context.ExecutablePath);
   options.QueryTimeoutMs = ReadNetworkSettings(folder).WhoIsTimeout * 1000;
   TWhoIsServerTable servers;
   servers.Read(folder + kTopDomainFile);

@@ -1,7 +1,6 @@
 #include "core/report_logs.h"
 
 #include <isa-l/igzip_lib.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -18,6 +16,7 @@
 #include "base/background_writer.h"
 #include "base/error.h"
 #include "base/file_handle.h"
+#include "base/free_space.h"
 #include "base/temp_file.h"
 #include "core/diverse.h"
 #include "core/file_list.h"
@@ -35,9 +34,6 @@ std::string FolderOf(const std::string& path) {
 constexpr size_t kGzipInput = 128 * 1024;
 constexpr size_t kGzipOutput = 1024 * 1024;
 constexpr uint8_t kGzipMagic = 0x1f;  // the first byte of every gzip member
-// What inflating leaves free of a folder's space: a tenth of it, and 64 MB more.
-constexpr uint64_t kKeepFreeShare = 10;
-constexpr uint64_t kKeepFreeBytes = 64ull * 1024 * 1024;
 
 // Inflates in into out, which is closed on success; false when stopped. Throws TarnbeckError on any
 // failure and when the output would pass maxBytes.
@@ -98,9 +94,10 @@ bool Inflate(const std::string& gzipPath, std::FILE* in, const std::string& targ
     }
     written += piece.size();
     if (written > maxBytes)
-      throw TarnbeckError("Cannot decompress file " + Quoted(gzipPath) + ": its content is larger than the " +
-                          FormatByteSize(static_cast<double>(maxBytes)) + " that the free space of " +
-                          Quoted(FolderOf(targetPath)) + " allows. Make room there or unpack the file elsewhere.");
+      throw TInflateLimitError(
+          maxBytes, "Cannot decompress file " + Quoted(gzipPath) + ": its content is larger than the " +
+                        FormatByteSize(static_cast<double>(maxBytes)) + " that the free space of " +
+                        Quoted(FolderOf(targetPath)) + " allows. Make room there or unpack the file elsewhere.");
     if (!piece.empty() && !writer.Write(piece)) throw writeError();
   }
   if (!writer.Finish() || std::fclose(out.release()) != 0) throw writeError();
@@ -114,21 +111,13 @@ std::string DecompressedStem(const std::string& gzipPath) {
   return name.substr(0, name.find('.'));
 }
 
-uint64_t InflateLimit(const std::string& folder) {
-  struct statvfs space {};
-  if (statvfs(folder.c_str(), &space) != 0) return std::numeric_limits<uint64_t>::max();  // the writes tell
-  const uint64_t free = static_cast<uint64_t>(space.f_bavail) * space.f_frsize;
-  const uint64_t usable = free - free / kKeepFreeShare;
-  return usable > kKeepFreeBytes ? usable - kKeepFreeBytes : 0;
-}
-
 bool DecompressGzip(const std::string& gzipPath, const std::string& targetPath, std::stop_token stop,
                     std::optional<uint64_t> maxBytes) {
   TFileHandle in(std::fopen(gzipPath.c_str(), "rb"));
   if (!in) throw TarnbeckError("Cannot open file " + Quoted(gzipPath) + ". " + std::strerror(errno));
   TFileHandle out(std::fopen(targetPath.c_str(), "wb"));
   if (!out) throw TarnbeckError("Cannot create file " + Quoted(targetPath) + ". " + std::strerror(errno));
-  const uint64_t limit = maxBytes ? *maxBytes : InflateLimit(FolderOf(targetPath));
+  const uint64_t limit = maxBytes ? *maxBytes : SpaceToFill(FolderOf(targetPath));
   const auto removeTarget = [&] {
     out.reset();
     std::remove(targetPath.c_str());
@@ -148,10 +137,7 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
   const auto started = std::chrono::steady_clock::now();
   analyzer.Reset();
   for (const TLogFileData& file : files) {
-    if (stop.stop_requested()) {
-      analyzer.MarkCancelled();
-      break;
-    }
+    if (stop.stop_requested()) break;
     // The dialog closes and the progress bar is unbound on every way out of a file.
     struct FileScope {
       TLogAnalyzer& analyzer;
@@ -171,10 +157,7 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
         observer.Warning("File " + Quoted(path) + " is read only");
       observer.FileText("Decompressing " + Quoted(path));
       decompressed.emplace(analyzer.DataDir, DecompressedStem(path));
-      if (!DecompressGzip(path, decompressed->Path(), stop)) {
-        analyzer.MarkCancelled();
-        break;
-      }
+      if (!DecompressGzip(path, decompressed->Path(), stop)) break;
       path = decompressed->Path();
       // A compressed log's format is only known once it is decompressed (it may be W3C).
       TLogFileData examined{path};
@@ -190,6 +173,9 @@ long long LoadReportLogs(TLogAnalyzer& analyzer, const TLogFileDataParam& files,
     analyzer.LoadFile(path, format, stop);
     if (analyzer.Cancelled()) break;
   }
+  // A stop before a file or while one was inflated ends the load as cancelled; so does one that
+  // came before the load began (while its files were fetched), whether there are files or not.
+  if (stop.stop_requested()) analyzer.MarkCancelled();
   observer.FileText("Sorting the requests");
   analyzer.BindProgress(observer.Progress());
   analyzer.FinishLoad(stop);

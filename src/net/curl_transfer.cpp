@@ -1,18 +1,28 @@
 #include "net/curl_transfer.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 #include "base/error.h"
+#include "base/file_beside.h"
+#include "base/free_space.h"
 
 namespace tarnbeck {
 namespace {
+
+constexpr int64_t kMegabyte = 1024 * 1024;
 
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+std::string Megabytes(int64_t bytes) { return std::to_string(bytes / kMegabyte) + " MB"; }
 
 }  // namespace
 
@@ -42,6 +52,9 @@ TTransferResult TCurlTransfer::Perform(std::FILE* sink, TProgress progress) {
   sink_ = sink;
   progress_ = std::move(progress);
   lastReceived_ = written_ = windowBytes_ = 0;
+  // The free space of the sink's disk caps what it may take, as it caps a decompressed log.
+  const uint64_t room = sink ? SpaceToFillOf(fileno(sink)) : std::numeric_limits<uint64_t>::max();
+  room_ = static_cast<int64_t>(std::min<uint64_t>(room, std::numeric_limits<int64_t>::max()));
   started_ = windowStart_ = std::chrono::steady_clock::now();
   limitText_.clear();
   stalled_ = tooLarge_ = cancelled_ = false;
@@ -54,7 +67,10 @@ TTransferResult TCurlTransfer::Perform(std::FILE* sink, TProgress progress) {
   result.TooLarge = tooLarge_;
   result.Cancelled = cancelled_;
   result.ErrorText = errorBuffer_[0] ? errorBuffer_ : curl_easy_strerror(result.Code);
-  if (stalled_ || tooLarge_) result.ErrorText = limitText_;
+  // libcurl tells a header line longer than it takes (100 kB) as running out of memory.
+  if (result.Code == CURLE_OUT_OF_MEMORY && written_ == 0)
+    result.ErrorText = "The server sent a header line that is too large";
+  if (!limitText_.empty()) result.ErrorText = limitText_;
   return result;
 }
 
@@ -62,14 +78,22 @@ size_t TCurlTransfer::Write(char* data, size_t size, size_t count, void* self) {
   auto& transfer = *static_cast<TCurlTransfer*>(self);
   const size_t bytes = size * count;
   transfer.written_ += static_cast<int64_t>(bytes);
-  const int64_t maxBytes = int64_t{transfer.limits_.MaxMegabytes} * 1024 * 1024;
+  const int64_t maxBytes = int64_t{transfer.limits_.MaxMegabytes} * kMegabyte;
   if (maxBytes > 0 && transfer.written_ > maxBytes) {
     transfer.tooLarge_ = true;
-    transfer.limitText_ =
-        "The file is larger than the download limit of " + std::to_string(transfer.limits_.MaxMegabytes) + " MB";
+    transfer.limitText_ = "The file is larger than the download limit of " + Megabytes(maxBytes);
     return 0;
   }
-  if (transfer.sink_ && std::fwrite(data, 1, bytes, transfer.sink_) != bytes) return 0;  // a write error
+  if (transfer.written_ > transfer.room_) {
+    transfer.tooLarge_ = true;
+    transfer.limitText_ =
+        "The file is larger than the " + Megabytes(transfer.room_) + " that the free space of its folder allows";
+    return 0;
+  }
+  if (transfer.sink_ && std::fwrite(data, 1, bytes, transfer.sink_) != bytes) {
+    transfer.limitText_ = "Cannot write the downloaded file: " + WriteErrorText(errno);
+    return 0;
+  }
   return bytes;
 }
 
@@ -108,9 +132,14 @@ int TCurlTransfer::Progress(void* self, curl_off_t total, curl_off_t received, c
   return 1;
 }
 
-TDownloadFile::TDownloadFile(std::string path) : path_(std::move(path)), partPath_(path_ + ".download") {
-  file_ = std::fopen(partPath_.c_str(), "wb");
-  if (!file_) throw TarnbeckError("Cannot create file " + partPath_ + ": " + std::strerror(errno));
+TDownloadFile::TDownloadFile(std::string path) : path_(std::move(path)) {
+  const int fd = CreateFileBeside(path_ + ".download", 0666, partPath_);
+  file_ = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (!file_) {
+    const std::string reason = std::strerror(errno);
+    if (fd >= 0) close(fd);
+    throw TarnbeckError("Cannot create file " + path_ + ".download: " + reason);
+  }
 }
 
 TDownloadFile::~TDownloadFile() {
@@ -123,7 +152,7 @@ void TDownloadFile::Commit() {
   const bool written = std::fclose(file_) == 0;
   file_ = nullptr;
   if (!written || std::rename(partPath_.c_str(), path_.c_str()) != 0) {
-    const std::string reason = std::strerror(errno);
+    const std::string reason = WriteErrorText(errno);
     std::remove(partPath_.c_str());
     throw TarnbeckError("Cannot write file " + path_ + ": " + reason);
   }

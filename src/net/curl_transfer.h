@@ -19,7 +19,7 @@ struct TTransferLimits {
   int LowSpeedBytes = 0;    // fewer bytes a second than this, over LowSpeedSeconds, end the transfer
   int LowSpeedSeconds = 0;  // also the connect time-out; no data at all for this long ends it too
   int TotalSeconds = 0;     // the longest a transfer may take
-  int MaxMegabytes = 0;     // the largest file
+  int MaxMegabytes = 0;     // the largest file; with or without it, no more than SpaceToFill of its disk
 };
 
 // Redirects followed at most; an https address is never followed to a plain one.
@@ -30,7 +30,7 @@ struct TTransferResult {
   long ResponseCode = 0;  // the server's last reply code (FTP or HTTP), 0 when none came
   std::string ErrorText;
   bool Stalled = false;    // ended by a time limit: no data, too slow or too long (ErrorText says which)
-  bool TooLarge = false;   // ended at the size limit
+  bool TooLarge = false;   // ended at the size limit or at the free space of the sink's disk
   bool Cancelled = false;  // the observer answered Cancelled
   bool Ok() const { return Code == CURLE_OK; }
   // "Error = " with the server's error reply code (else libcurl's code) and the error text.
@@ -48,7 +48,8 @@ class TCurlTransfer {
   TCurlTransfer& operator=(const TCurlTransfer&) = delete;
 
   CURL* Handle() const { return curl_; }
-  // Runs the request set up on the handle; the body goes to sink, or nowhere when it is null.
+  // Runs the request set up on the handle; the body goes to sink, or nowhere when it is null. A
+  // write that fails (a full disk) ends the transfer with the reason in ErrorText.
   TTransferResult Perform(std::FILE* sink, TProgress progress = nullptr);
 
  private:
@@ -66,16 +67,18 @@ class TCurlTransfer {
   TProgress progress_;
   int64_t lastReceived_ = 0;
   int64_t written_ = 0;
+  int64_t room_ = 0;  // what the sink's disk may take
   std::chrono::steady_clock::time_point started_;
   std::chrono::steady_clock::time_point windowStart_;  // the low-speed rule measures from here
   int64_t windowBytes_ = 0;                            // what had arrived at windowStart_
-  std::string limitText_;
+  std::string limitText_;  // why the transfer was ended here: a limit passed, a write that failed
   bool stalled_ = false;
   bool tooLarge_ = false;
   bool cancelled_ = false;
 };
 
-// A download's local file: written under a temporary name beside it and put in place by Commit, so a
+// A download's local file: written under a temporary name beside it ("<name>.download.XXXXXX",
+// created afresh, so that nothing planted under it is followed) and put in place by Commit, so a
 // failed transfer leaves an older copy as it was.
 class TDownloadFile {
  public:

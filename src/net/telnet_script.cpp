@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 
 #include "net/remote_file.h"
 #include "net/tcp_socket.h"
@@ -17,6 +18,10 @@ constexpr unsigned char kIac = 255, kDont = 254, kDo = 253, kWont = 252, kWill =
 constexpr unsigned char kEcho = 1, kSuppressGoAhead = 3;
 constexpr size_t kMatchWindow = 4096;  // how much recent output a prompt is searched in
 constexpr int kPollMs = 100;
+constexpr const char* kMissingHost = "Telnet: Host Name is missing";
+constexpr const char* kDroppedNote =
+    "\r\n[The server's output is cut here: more than 64 kB came since the last command. The rest of it, up to the "
+    "next prompt of the script, is not shown.]\r\n";
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -38,14 +43,28 @@ class TTelnetSession {
     std::string text;
     for (size_t i = 0; i < size; ++i) Decode(data[i], text);
     if (text.empty()) return false;
-    observer_.Terminal(text);
+    Show(text);
     recent_ += Lower(text);
     const bool answered = AnswerPrompts();
+    if (answered) shown_ = 0;
     if (recent_.size() > kMatchWindow) recent_.erase(0, recent_.size() - kMatchWindow);
     return answered;
   }
 
  private:
+  // A server that floods the terminal (an endless line) is shown kMaxTelnetStepOutput bytes a step,
+  // then the note that the rest is dropped; its prompts are still looked for.
+  void Show(const std::string& text) {
+    if (shown_ > kMaxTelnetStepOutput) return;
+    if (shown_ + text.size() <= kMaxTelnetStepOutput) {
+      observer_.Terminal(text);
+      shown_ += text.size();
+      return;
+    }
+    observer_.Terminal(text.substr(0, kMaxTelnetStepOutput - shown_) + kDroppedNote);
+    shown_ = kMaxTelnetStepOutput + 1;
+  }
+
   enum class TState { Data, Iac, Option, Sub, SubIac };
 
   void Decode(unsigned char byte, std::string& text) {
@@ -134,43 +153,46 @@ class TTelnetSession {
   TNetObserver& observer_;
   std::vector<TScriptLine> script_;
   std::string recent_;  // recent output in lower case, after the last answered prompt
+  size_t shown_ = 0;    // the bytes of output shown in this step; more than the cap once output was dropped
   TState state_ = TState::Data;
   unsigned char verb_ = 0;
 };
 
 }  // namespace
 
-void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script,
-                     TNetObserver& observer) {
+std::string RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script,
+                            TNetObserver& observer) {
   const std::string host = TrimBlanks(endpoint.Host);
   if (host.empty()) {
-    observer.Error("Telnet: Host Name is missing");
-    return;
+    observer.Error(kMissingHost);
+    return kMissingHost;
   }
+  const std::string server = "\"" + host + "\" (port " + std::to_string(endpoint.Port) + ")";
   observer.Terminal("Connecting to '" + host + "'\r\n");
   const TConnection connection =
       ConnectTcp(host, endpoint.Port, endpoint.ConnectSeconds * 1000, [&observer] { return observer.Cancelled(); });
   const TSocket& socket = connection.Socket;
   if (socket.Fd() < 0) {
     observer.Terminal("Connection failed: " + connection.Failure + "\r\n");
-    return;
+    return connection.Cancelled ? ""
+                                : "The telnet script could not connect to " + server + ": " + connection.Failure + ".";
   }
   observer.Status("Connected to: " + host);
 
   TTelnetSession session(socket.Fd(), script, observer);
+  std::string failure;
   auto lastData = std::chrono::steady_clock::now();
   auto stepStart = lastData;  // a step runs from the connection or the last command sent to the next one
   for (;;) {
     if (observer.Cancelled()) break;
     const auto now = std::chrono::steady_clock::now();
     if (endpoint.IdleSeconds > 0 && now - lastData >= std::chrono::seconds(endpoint.IdleSeconds)) {
-      observer.Terminal("\r\nNo data for " + std::to_string(endpoint.IdleSeconds) + " seconds: disconnected\r\n");
+      failure = "No data for " + std::to_string(endpoint.IdleSeconds) + " seconds";
       break;
     }
     // Output that trickles in keeps the idle time from passing, never the step time.
     if (endpoint.StepSeconds > 0 && now - stepStart >= std::chrono::seconds(endpoint.StepSeconds)) {
-      observer.Terminal("\r\nNo next prompt within " + std::to_string(endpoint.StepSeconds) +
-                        " seconds: disconnected\r\n");
+      failure = "No next prompt within " + std::to_string(endpoint.StepSeconds) + " seconds";
       break;
     }
     pollfd wait{socket.Fd(), POLLIN, 0};
@@ -178,11 +200,14 @@ void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetP
     unsigned char buffer[4096];
     const ssize_t got = recv(socket.Fd(), buffer, sizeof buffer, 0);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (got < 0) failure = std::string("The connection broke (") + std::strerror(errno) + ")";
     if (got <= 0) break;
     lastData = std::chrono::steady_clock::now();
     if (session.Receive(buffer, static_cast<size_t>(got))) stepStart = lastData;
   }
+  if (!failure.empty()) observer.Terminal("\r\n" + failure + ": disconnected\r\n");
   observer.Status("Connection closed");
+  return failure.empty() ? "" : "The telnet script on " + server + " did not finish. " + failure + ".";
 }
 
 }  // namespace tarnbeck

@@ -3,6 +3,7 @@
 // terminal text events.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,16 @@ struct TTelnetEndpoint {
   int StepSeconds = 0;  // > 0: disconnect when the next prompt (or the end) takes longer after a command
 };
 
+// The most of the server's output shown from one command of the script to the next.
+constexpr size_t kMaxTelnetStepOutput = 64 * 1024;
+
 // Connects and runs the script until the server closes the connection, the observer answers
-// Cancelled, or the idle or step time passes. An empty host is the error "Telnet: Host Name is missing";
-// connection failures are written as terminal text.
-void RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script, TNetObserver& observer);
+// Cancelled, or the idle or step time passes; what the server writes is shown up to
+// kMaxTelnetStepOutput bytes a step. Returns why the script did not run to the server's close: an
+// empty host ("Telnet: Host Name is missing", also told as an error), a connection that failed, a
+// time that passed; empty when it did or was cancelled. Connection failures and time-outs are
+// written as terminal text too.
+std::string RunTelnetScript(const TTelnetEndpoint& endpoint, const std::vector<TTelnetPrompt>& script,
+                            TNetObserver& observer);
 
 }  // namespace tarnbeck

@@ -21,7 +21,7 @@ struct TNetworkSettings {
   int TransferTimeout = 3600;  // "TransferTimeout", 1..86400: seconds one download may take
   int TelnetStepTimeout = 60;  // "TelnetStepTimeout", 1..3600: seconds from a command to the next prompt
   int WhoIsTimeout = 30;       // "WhoIsTimeout", 1..600: seconds one who-is query may take
-  int MaxDownloadMB = 0;       // "MaxDownloadMB", 0..1048576: the largest download; 0 no limit
+  int MaxDownloadMB = 4096;    // "MaxDownloadMB", 0..1048576: the largest download; 0 no limit but the disk's
 };
 
 // What the main window keeps of the settings.

@@ -165,7 +165,7 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/tarnbeck",
       executablePath);
   try {
-    programFolder_ = ProgramFolder(executablePath);
+    programFolder_ = ProgramFolderForRun(executablePath);
     settings_ = ReadSettings(programFolder_);
     program_ = std::make_unique<TProgramStore>(programFolder_);
   } catch (const std::exception& error) {

@@ -412,6 +412,16 @@ TEST(AnalyzeCommand, NothingRecognisedIsAnError) {
       << "lines outside the period were recognised";
 }
 
+// The same for a stored report: its files give no reports and the command fails.
+TEST(AnalyzeCommand, OpenOfFilesWithoutLogLinesIsAnErrorToo) {
+  test::TTempDir dir;
+  const std::string text = dir.Write("notes.log", "shopping list\nmilk\n");
+  ASSERT_EQ(RunCli(dir.Dir(), "reports add Notes --domain example.com --log '" + text + "'").ExitCode, 0);
+  const Result result = RunCli(dir.Dir(), "open Notes");
+  EXPECT_EQ(result.ExitCode, 1) << result.Output;
+  EXPECT_EQ(result.Output, "tarnbeck-cli open: no log lines recognised in " + text + "\n");
+}
+
 TEST(AnalyzeCommand, CommandHelpPrintsItsUsage) {
   test::TTempDir dir;
   for (const char* command : {"analyze", "open", "reports", "catalog"}) {

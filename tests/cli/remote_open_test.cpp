@@ -123,6 +123,32 @@ TEST_F(RemoteOpen, SourcesThatCannotBeReadEndInExitCodeOne) {
   }
 }
 
+// A telnet script that cannot connect, or whose server stops answering it, fails the command too.
+TEST_F(RemoteOpen, ATelnetScriptThatDoesNotRunEndsInExitCodeOne) {
+  test::TTcpServer silent([&](int fd) {
+    for (int i = 0; i < 100 && !silent.Stopping(); ++i) test::ReadUntil(fd, "never", 50);
+  });
+  const int refusingPort = test::FreeLocalPort();
+  const struct {
+    int Port;
+    std::string Message;
+  } cases[] = {
+      {refusingPort, "The telnet script could not connect to \"127.0.0.1\" (port " + std::to_string(refusingPort) +
+                         "): Connection refused."},
+      {silent.Port(), "The telnet script on \"127.0.0.1\" (port " + std::to_string(silent.Port()) +
+                          ") did not finish. No next prompt within 1 seconds."},
+  };
+  const std::string local = logs.Write("local.log", test::Combined("10.0.0.9", "09:00:00"));
+  Ok("reports add Telnet --domain 127.0.0.1 --log '" + local + "' --telnet-command 'login:=guest' --telnet-active");
+  for (const auto& c : cases) {
+    home.Write("Tarnbeck.ini", "[Network]\nTelnetPort=" + std::to_string(c.Port) + "\nTelnetStepTimeout=1\n");
+    const test::Result result = Cli("open Telnet --format csv --report actGeneral");
+    EXPECT_EQ(result.ExitCode, 1) << result.Output;
+    EXPECT_NE(result.Output.find(c.Message + "\n"), std::string::npos) << result.Output;
+    EXPECT_NE(result.Output.find("   Hits,1\r\n"), std::string::npos) << "what was read is reported\n" << result.Output;
+  }
+}
+
 // The telnet server's text reaches the terminal with its control bytes visible.
 TEST_F(RemoteOpen, TheTelnetServerCannotCommandTheTerminal) {
   test::TTcpServer telnet([&](int fd) {

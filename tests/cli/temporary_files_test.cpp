@@ -2,15 +2,19 @@
 // error and after Ctrl-C.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 #include "cli/cli_runner.h"
+#include "local_server.h"
 #include "test_support.h"
 
 namespace tarnbeck {
@@ -37,10 +41,58 @@ void WriteLongGzipLog(const std::string& path, int members) {
   std::fclose(out);
 }
 
-// Starts the command, sends SIGINT once a temporary file shows in the program's folder and
-// returns the exit code (-1 when the command was over before that).
-int InterruptWhileAtWork(const std::string& home, const std::vector<std::string>& args) {
+// A child that writes log lines into a pipe until its reader is gone; readEnd receives the pipe's
+// other end.
+pid_t StartEndlessLog(int& readEnd) {
+  std::string lines;
+  for (int i = 0; i < 1000; ++i) lines += test::Combined("10.0.1." + std::to_string(i % 200), "10:00:00");
+  int ends[2];
+  if (pipe(ends) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(ends[0]);
+    while (write(ends[1], lines.data(), lines.size()) > 0) {
+    }
+    _exit(0);
+  }
+  close(ends[1]);
+  readEnd = ends[0];
+  return pid;
+}
+
+// Whether done() comes to hold within 30 seconds while the process is still at work.
+bool SeenWhileRunning(pid_t pid, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid || std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return true;
+}
+
+// The exit code of the process once it ends: -1 when a signal ended it, or when it is still at
+// work after 30 seconds (it is killed then).
+int ExitCodeOf(pid_t pid) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) != pid) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Starts the command, its standard input an endless log when endlessInput is set, sends the
+// signal once atWork() holds and returns the exit code (-1 when the command was over before that).
+int SignalWhileAtWork(const std::string& home, const std::vector<std::string>& args, int signal,
+                      const std::function<bool()>& atWork, bool endlessInput = false) {
   std::fflush(nullptr);
+  int input = -1;
+  const pid_t feeder = endlessInput ? StartEndlessLog(input) : -1;
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("TARNBECK_HOME", home.c_str(), 1);
@@ -48,24 +100,28 @@ int InterruptWhileAtWork(const std::string& home, const std::vector<std::string>
     std::vector<char*> argv{const_cast<char*>(TARNBECK_CLI)};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
+    if (input >= 0) dup2(input, STDIN_FILENO);
     freopen("/dev/null", "w", stdout);
     freopen("/dev/null", "w", stderr);
     execv(TARNBECK_CLI, argv.data());
     _exit(127);
   }
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (test::TemporaryFileNames(home).empty()) {
-    if (waitpid(pid, &status, WNOHANG) == pid || std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  if (input >= 0) close(input);
+  int exitCode = -1;
+  if (SeenWhileRunning(pid, atWork)) {
+    kill(pid, signal);
+    exitCode = ExitCodeOf(pid);
+  } else {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
   }
-  kill(pid, SIGINT);
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (feeder > 0) waitpid(feeder, nullptr, 0);  // its writes fail once the command is gone
+  return exitCode;
+}
+
+// Ctrl-C once a temporary file shows in the program's folder.
+int InterruptWhileAtWork(const std::string& home, const std::vector<std::string>& args) {
+  return SignalWhileAtWork(home, args, SIGINT, [&home] { return !test::TemporaryFileNames(home).empty(); });
 }
 
 TEST_F(TemporaryFiles, NoneIsLeftAfterSuccessAnErrorOrCtrlC) {
@@ -112,6 +168,69 @@ TEST_F(TemporaryFiles, TwoProcessesSharingTheFolderEachReadTheirOwnCopy) {
   EXPECT_NE(results[0].Output.find("Loaded 400000 requests"), std::string::npos) << results[0].Output.substr(0, 300);
   EXPECT_NE(results[1].Output.find("Loaded 200000 requests"), std::string::npos) << results[1].Output.substr(0, 300);
   EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty());
+}
+
+// SIGTERM (kill, a shutdown) and SIGHUP (a closed terminal) stop a command as Ctrl-C does: what it
+// was copying or decompressing is removed and it ends with the code of an interrupt.
+TEST_F(TemporaryFiles, TerminateAndHangUpStopACommandAsCtrlCDoes) {
+  const std::string packed = logs.Path("long.log.gz");
+  WriteLongGzipLog(packed, 300);
+  const auto copying = [&] { return !test::TemporaryFileNames(home.Dir()).empty(); };
+  const struct {
+    std::vector<std::string> Args;
+    int Signal;
+    bool EndlessInput;
+  } cases[] = {
+      {{"analyze", packed}, SIGTERM, false},
+      {{"analyze", packed}, SIGHUP, false},
+      {{"analyze", "-"}, SIGTERM, true},
+      {{"analyze", "/dev/stdin"}, SIGHUP, true},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.Args[1] + " " + strsignal(c.Signal);
+    EXPECT_EQ(SignalWhileAtWork(home.Dir(), c.Args, c.Signal, copying, c.EndlessInput), 130) << name;
+    EXPECT_TRUE(test::TemporaryFileNames(home.Dir()).empty()) << name;
+  }
+}
+
+// A download in progress is stopped too, and its partial file removed.
+TEST_F(TemporaryFiles, SignalsStopADownload) {
+  test::TTcpServer web([&](int fd) {
+    test::ReadUntil(fd, "\r\n\r\n");
+    test::SendAll(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+    const std::string chunk(64 * 1024, 'e');
+    while (!web.Stopping() && send(fd, chunk.data(), chunk.size(), MSG_NOSIGNAL) > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  });
+  Ok("reports add Endless --domain 127.0.0.1 --web-file http://127.0.0.1:" + std::to_string(web.Port()) +
+     "/endless.log --web-download '" + logs.Dir() + "'");
+  const auto downloading = [&] {
+    for (const auto& entry : std::filesystem::directory_iterator(logs.Dir()))
+      if (entry.path().filename().string().find(".download") != std::string::npos) return true;
+    return false;
+  };
+  for (const int signal : {SIGINT, SIGTERM}) {
+    EXPECT_EQ(SignalWhileAtWork(home.Dir(), {"open", "Endless"}, signal, downloading), 130) << strsignal(signal);
+    EXPECT_FALSE(downloading()) << strsignal(signal);
+    EXPECT_FALSE(std::filesystem::exists(logs.Path("endless.log"))) << strsignal(signal);
+  }
+}
+
+// A run killed outright (SIGKILL, a crash) cannot clean up: the next command does, and leaves the
+// files of runs still at work alone.
+TEST_F(TemporaryFiles, ACommandRemovesTheCopiesOfRunsThatEnded) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  waitpid(ended, nullptr, 0);
+  const std::string log = logs.Write("a.log", test::Combined("10.0.0.1", "10:00:00"));
+  Ok("reports add Small --domain example.com --log '" + log + "'");
+  for (const std::string& command : {"analyze '" + log + "'", std::string("open Small")}) {
+    const std::string left = home.Write("stdin." + std::to_string(ended) + "-0.~xx", "a killed run's copy");
+    const std::string running = home.Write("access." + std::to_string(getpid()) + "-0.~xx", "a running one's");
+    Ok(command);
+    EXPECT_FALSE(std::filesystem::exists(left)) << command;
+    EXPECT_TRUE(std::filesystem::exists(running)) << command;
+  }
 }
 
 }  // namespace

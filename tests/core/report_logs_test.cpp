@@ -9,6 +9,7 @@
 #include <stop_token>
 
 #include "base/error.h"
+#include "base/free_space.h"
 #include "core/file_list.h"
 #include "test_support.h"
 
@@ -247,7 +248,7 @@ TEST(DecompressGzip, ContentLargerThanTheLimitIsAnErrorAndLeavesNoFile) {
   // Without a limit given, the folder's free space sets it, with a margin kept.
   struct statvfs space {};
   ASSERT_EQ(statvfs(dir.Dir().c_str(), &space), 0);
-  EXPECT_LT(InflateLimit(dir.Dir()), static_cast<uint64_t>(space.f_bavail) * space.f_frsize);
+  EXPECT_LT(SpaceToFill(dir.Dir()), static_cast<uint64_t>(space.f_bavail) * space.f_frsize);
 }
 
 }  // namespace

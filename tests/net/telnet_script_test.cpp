@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -38,7 +39,7 @@ TEST(TelnetScript, AnswersPromptsWithoutRegardToCase) {
                                              {"", "never sent"},
                                              {"x", "two\r\nlines"}};
   TRecordingObserver observer;
-  RunTelnetScript({"127.0.0.1", server.Port(), 5, 0, 0}, script, observer);
+  EXPECT_EQ(RunTelnetScript({"127.0.0.1", server.Port(), 5, 0, 0}, script, observer), "") << "the server ended it";
 
   std::lock_guard lock(mutex);
   ASSERT_EQ(received.size(), 3u);
@@ -52,18 +53,23 @@ TEST(TelnetScript, AnswersPromptsWithoutRegardToCase) {
 
 TEST(TelnetScript, FailuresEndTheScript) {
   TRecordingObserver noHost;
-  RunTelnetScript({" ", 23, 5, 0, 0}, {{"login:", "guest"}}, noHost);
+  EXPECT_EQ(RunTelnetScript({" ", 23, 5, 0, 0}, {{"login:", "guest"}}, noHost), "Telnet: Host Name is missing");
   EXPECT_EQ(noHost.Errors, std::vector<std::string>{"Telnet: Host Name is missing"});
   EXPECT_TRUE(noHost.TerminalText.empty());
 
   TRecordingObserver refused;
-  RunTelnetScript({"127.0.0.1", test::FreeLocalPort(), 5, 0, 0}, {}, refused);
+  const int freePort = test::FreeLocalPort();
+  EXPECT_EQ(RunTelnetScript({"127.0.0.1", freePort, 5, 0, 0}, {}, refused),
+            "The telnet script could not connect to \"127.0.0.1\" (port " + std::to_string(freePort) +
+                "): Connection refused.");
   EXPECT_NE(refused.TerminalText.find("Connection failed: Connection refused"), std::string::npos)
       << refused.TerminalText;
 
   test::TTcpServer silent([](int fd) { test::ReadUntil(fd, "never", 3000); });
   TRecordingObserver idle;
-  RunTelnetScript({"127.0.0.1", silent.Port(), 5, 1, 0}, {}, idle);
+  EXPECT_EQ(RunTelnetScript({"127.0.0.1", silent.Port(), 5, 1, 0}, {}, idle),
+            "The telnet script on \"127.0.0.1\" (port " + std::to_string(silent.Port()) +
+                ") did not finish. No data for 1 seconds.");
   EXPECT_NE(idle.TerminalText.find("No data for 1 seconds"), std::string::npos) << idle.TerminalText;
   EXPECT_EQ(idle.Statuses.back(), "Connection closed");
 }
@@ -90,7 +96,7 @@ TEST(TelnetScript, OutputThatTricklesInEndsAtTheStepTime) {
   });
   TRecordingObserver observer;
   const auto started = std::chrono::steady_clock::now();
-  RunTelnetScript({"127.0.0.1", server.Port(), 5, 1, 1}, {{"login:", "guest"}}, observer);
+  const std::string failure = RunTelnetScript({"127.0.0.1", server.Port(), 5, 1, 1}, {{"login:", "guest"}}, observer);
 
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
   std::lock_guard lock(mutex);
@@ -98,6 +104,37 @@ TEST(TelnetScript, OutputThatTricklesInEndsAtTheStepTime) {
   EXPECT_NE(observer.TerminalText.find("Login: ....."), std::string::npos) << observer.TerminalText;
   EXPECT_NE(observer.TerminalText.find("No next prompt within 1 seconds: disconnected"), std::string::npos)
       << observer.TerminalText;
+  EXPECT_NE(failure.find("did not finish. No next prompt within 1 seconds."), std::string::npos) << failure;
+}
+
+// An endless line fills the terminal only up to the cap of a step; the prompt behind it is still
+// answered, and the next step is shown again.
+TEST(TelnetScript, OutputIsCutAtTheCapOfEachStep) {
+  const std::string flood(3 * kMaxTelnetStepOutput, 'x');
+  std::mutex mutex;
+  std::string received;
+  test::TTcpServer server([&](int fd) {
+    test::SendAll(fd, flood + "Login: ");
+    const std::string answer = test::ReadUntil(fd, "\r\n");
+    test::SendAll(fd, "Welcome, guest\r\n");
+    std::lock_guard lock(mutex);
+    received = answer;
+  });
+  TRecordingObserver observer;
+  EXPECT_EQ(RunTelnetScript({"127.0.0.1", server.Port(), 5, 0, 5}, {{"login:", "guest"}}, observer), "");
+
+  std::lock_guard lock(mutex);
+  EXPECT_EQ(received, "guest\r\n");
+  const std::string& shown = observer.TerminalText;
+  const std::string note = "[The server's output is cut here: more than 64 kB came since the last command.";
+  const size_t noteAt = shown.find(note);
+  ASSERT_NE(noteAt, std::string::npos) << shown.substr(0, 200);
+  EXPECT_EQ(shown.find(note, noteAt + 1), std::string::npos) << "the note comes once";
+  EXPECT_EQ(std::count(shown.begin(), shown.begin() + static_cast<long>(noteAt), 'x'),
+            static_cast<long>(kMaxTelnetStepOutput));
+  EXPECT_EQ(shown.find("Login: "), std::string::npos) << "dropped with the rest of the flood";
+  EXPECT_NE(shown.find("Welcome, guest\r\n"), std::string::npos) << "the next step is shown";
+  EXPECT_LT(shown.size(), kMaxTelnetStepOutput + 1000);
 }
 
 }  // namespace

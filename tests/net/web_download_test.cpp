@@ -10,6 +10,7 @@
 #include <map>
 #include <thread>
 
+#include "base/file_handle.h"
 #include "local_server.h"
 #include "net/recording_observer.h"
 #include "test_support.h"
@@ -40,7 +41,8 @@ std::string Response(const std::string& status, const std::string& body, bool wi
 }
 
 // Serves a few paths: a plain file, one without a length, one that stalls after ten bytes, a missing
-// one, one behind a login, endless bodies at three speeds, a redirect and a redirect loop.
+// one, one behind a login, endless bodies at three speeds, a redirect, a redirect loop and one
+// with a header line of 200 kB.
 class WebDownload : public ::testing::Test {
  protected:
   WebDownload()
@@ -53,6 +55,8 @@ class WebDownload : public ::testing::Test {
             Stream(fd, std::string(4096, 's'), 50);  // 80 kB a second, for ever
           } else if (path == "/trickle") {
             Stream(fd, "t", 100);  // ten bytes a second
+          } else if (path == "/bighead") {
+            test::SendAll(fd, "HTTP/1.1 200 OK\r\nX-Padding: " + std::string(200 * 1024, 'h') + "\r\n\r\nbody");
           } else if (path == "/moved") {
             test::SendAll(fd, Redirect("/a.log"));
           } else if (path == "/loop") {
@@ -165,6 +169,37 @@ TEST_F(WebDownload, RedirectsAreFollowedTenTimesAtMost) {
   EXPECT_EQ(loopRequests_, 11) << "the first request and ten redirects";
   EXPECT_EQ(loop.Statuses.back(), "Error = 47 (Maximum (10) redirects followed)");
   EXPECT_FALSE(std::filesystem::exists(target_.Path("loop")));
+}
+
+// What goes wrong on this side or in the server's header is told in a user's words, not as
+// libcurl's "Failure writing output to destination" or "Out of memory".
+TEST_F(WebDownload, AFullDiskAndAnOversizedHeaderAreToldPlainly) {
+  TRecordingObserver observer;
+  TCurlTransfer transfer(observer, Stall(5));
+  curl_easy_setopt(transfer.Handle(), CURLOPT_URL, Url("/a.log").c_str());
+  TFileHandle full(std::fopen("/dev/full", "wb"));
+  ASSERT_TRUE(full);
+  const TTransferResult written = transfer.Perform(full.get());
+  EXPECT_FALSE(written.Ok());
+  EXPECT_EQ(written.ErrorText, "Cannot write the downloaded file: the disk is full");
+
+  const auto results = DownloadWebFiles(Source({"1" + Url("/bighead"), "1" + Url("/a.log")}), kNowhere, observer);
+  EXPECT_TRUE(results.empty()) << "a broken server ends the sequence";
+  EXPECT_EQ(observer.Statuses.back(), "Error = 27 (The server sent a header line that is too large)");
+  EXPECT_FALSE(std::filesystem::exists(target_.Path("bighead")));
+}
+
+// The download folder may be shared: what someone put under the name of the partial file is left
+// alone.
+TEST_F(WebDownload, ALinkPlantedUnderThePartialNameIsNotFollowed) {
+  const std::string victim = target_.Write("victim.txt", "someone else's");
+  std::filesystem::create_symlink(victim, target_.Path("a.log.download"));
+  TRecordingObserver observer;
+  EXPECT_EQ(DownloadWebFiles(Source({"1" + Url("/a.log")}), kNowhere, observer, Stall(5)),
+            std::vector<std::string>{"1" + target_.Path("a.log")});
+  EXPECT_EQ(ReadFile(target_.Path("a.log")), std::string(5000, 'a'));
+  EXPECT_EQ(ReadFile(victim), "someone else's");
+  EXPECT_TRUE(std::filesystem::is_symlink(target_.Path("a.log.download")));
 }
 
 TEST_F(WebDownload, CancelStopsTheSequence) {

@@ -140,7 +140,7 @@ TEST(Settings, NetworkLimitsOutOfRangeReadAsTheirDefaults) {
   EXPECT_EQ(defaults.TransferTimeout, 3600);
   EXPECT_EQ(defaults.TelnetStepTimeout, 60);
   EXPECT_EQ(defaults.WhoIsTimeout, 30);
-  EXPECT_EQ(defaults.MaxDownloadMB, 0);
+  EXPECT_EQ(defaults.MaxDownloadMB, 4096) << "a download that never ends stops at 4 GB";
 
   const struct {
     const char* Key;
