@@ -46,6 +46,8 @@ void TLogAnalyzer::Reset() {
   LinesRead = 0;
   SkippedLines = {};
   SkippedSamples.clear();
+  BytesCutLines = 0;
+  BytesCutSamples.clear();
 }
 
 void TLogAnalyzer::EnsureCapacity(int32_t capacity) {
@@ -115,6 +117,10 @@ bool TLogAnalyzer::CommitFiltered(const std::vector<TFilterData>& filters) {
 void TLogAnalyzer::CountSkipped(TLineSkip reason, std::string_view line) {
   if (++SkippedLines[reason] <= kSkippedSamplesPerReason)
     SkippedSamples.push_back({reason, std::string(line.substr(0, kSkippedSampleBytes))});
+}
+
+void TLogAnalyzer::CountBytesCut(std::string_view line) {
+  if (++BytesCutLines <= kSkippedSamplesPerReason) BytesCutSamples.emplace_back(line.substr(0, kSkippedSampleBytes));
 }
 
 void TLogAnalyzer::LoadExcludeList() {
@@ -228,6 +234,8 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
         CountSkipped(split.Skip, split.Line);
       else if (!CommitFiltered(filters))
         CountSkipped(kLineFiltered, split.Line);
+      else if (split.BytesCut)
+        CountBytesCut(split.Line);
     }
     if (cancelled_) break;
     LinesRead += static_cast<int64_t>(count);

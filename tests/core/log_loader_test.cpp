@@ -513,6 +513,33 @@ TEST_F(LogLoader, ALineTooLongIsOneMalformedLine) {
   }
 }
 
+// A byte count above what a request holds is cut to its most. The lines stored so are counted and
+// the first of them kept as samples, until the next Reset; a line left out is not counted.
+TEST_F(LogLoader, ByteCountsCutAreCounted) {
+  TFilterData excludeHost;
+  excludeHost.Exclude = true;
+  excludeHost.Filters = kFilterDomain;
+  excludeHost.Domain = "blocked";
+  test::ChangeSettings(analyzer, [&](TLoadSettings& settings) { settings.ReportFilters = {excludeHost}; });
+  const auto line = [](const std::string& host, const std::string& bytes) {
+    return host + " - - [10/Oct/2000:12:00:00 +0000] \"GET /a HTTP/1.1\" 200 " + bytes + " \"-\" \"UA\"";
+  };
+  Load(line("a", "2147483647") + "\n" + line("b", "2147483648") + "\n" + line("blocked", "9999999999") + "\n" +
+       line("c", "99999999999999999999999") + "\n");
+  EXPECT_EQ(analyzer.RequestCount, 3);
+  EXPECT_EQ(analyzer.TotalBytes, 3.0 * kMostRequestBytes);
+  EXPECT_EQ(analyzer.BytesCutLines, 2);
+  EXPECT_EQ(analyzer.BytesCutSamples,
+            (std::vector<std::string>{line("b", "2147483648"), line("c", "99999999999999999999999")}));
+
+  Load(line("d", "3000000000") + "\n" + line("e", "4000000000") + "\n", "second.log");
+  EXPECT_EQ(analyzer.BytesCutLines, 4);
+  EXPECT_EQ(analyzer.BytesCutSamples.size(), 3u) << "three samples at most";
+  analyzer.Reset();
+  EXPECT_EQ(analyzer.BytesCutLines, 0);
+  EXPECT_TRUE(analyzer.BytesCutSamples.empty());
+}
+
 TEST_F(LogLoader, RequestFieldTexts) {
   Load(
       "1.2.3.4 - bob [10/Oct/2000:13:55:36 +0000] \"-\" 408 - \"http://r.example/\" \"UA\"\n"
