@@ -13,6 +13,8 @@ namespace tarnbeck {
 class TLineReader {
  public:
   static constexpr size_t kMaxLine = 64 * 1024;
+  // Whether a line handed out is the start of a line too long to read whole.
+  static constexpr bool TooLong(size_t length) { return length > kMaxLine; }
 
   // Opens path for reading; throws TarnbeckError when it cannot be opened.
   explicit TLineReader(const std::string& path, size_t bufferSize = 1 << 20);

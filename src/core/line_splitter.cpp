@@ -109,7 +109,7 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
         if (!reader_.Next(line, length)) return false;
       }
       if (length == 0) continue;
-      tooLong_ = length > TLineReader::kMaxLine;
+      tooLong_ = TLineReader::TooLong(length);
       if (w3c) {
         if (line[0] == '#') continue;
         if (tooLong_)

@@ -154,8 +154,8 @@ void TLogAnalyzer::LastLinePass(TLineReader& reader) {
   size_t length;
   while (reader.Next(line, length)) {
     const bool mayBeCut = lines++ == 0 && tailStart > 0;
-    const bool tooLong = length > TLineReader::kMaxLine;
-    if (length == 0 || mayBeCut || tooLong || (rules_.FormatCode == kFormatW3C && line[0] == '#')) continue;
+    if (length == 0 || mayBeCut || TLineReader::TooLong(length) || (rules_.FormatCode == kFormatW3C && line[0] == '#'))
+      continue;
     candidate.assign(line, length);
     found = true;
   }
