@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes loaded as a log file, NCSA or W3C, with or without a period.
 // Build: CXX=clang++ scripts/build build-fuzz -DTARNBECK_FUZZ=ON -DTARNBECK_TESTS=OFF -DTARNBECK_BENCH=OFF
-// Run:   build-fuzz/fuzz/tarnbeck-fuzz-load -max_total_time=600 fuzz/corpus
+// Run:   build-fuzz/fuzz/tarnbeck-fuzz-load -max_len=200000 -max_total_time=600 NEW_DIR fuzz/corpus
+//        (-max_len above the 136 KB of the long-line seeds; what the run finds goes to NEW_DIR)
 #include <sys/mman.h>
 #include <unistd.h>
 

@@ -13,6 +13,22 @@ bool IsC0Control(unsigned char c, TLineBreaks lineBreaks) {
   return c < 0x20 || c == 0x7F;
 }
 
+// The code point of a well-formed UTF-8 sequence of two or more bytes.
+char32_t CodePoint(std::string_view sequence) {
+  const unsigned char lead = static_cast<unsigned char>(sequence[0]);
+  char32_t code = lead & (0x7F >> sequence.size());
+  for (size_t k = 1; k < sequence.size(); ++k) code = code << 6 | (static_cast<unsigned char>(sequence[k]) & 0x3F);
+  return code;
+}
+
+// Characters a terminal or a spreadsheet obeys instead of showing them: the C1 controls, and the
+// bidirectional formatting characters, which reorder the text around them so that it reads as
+// something it is not.
+bool IsHiddenControl(char32_t code) {
+  return (code >= 0x80 && code < kC1End) || code == 0x061C || code == 0x200E || code == 0x200F ||
+         (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+}
+
 }  // namespace
 
 void AppendVisibleByte(std::string& out, unsigned char byte) {
@@ -43,14 +59,14 @@ std::string VisibleText(std::string_view text, TLineBreaks lineBreaks) {
       else
         out += static_cast<char>(c);
       ++i;
-    } else if (c == 0xC2 && static_cast<unsigned char>(text[i + 1]) < kC1End) {
-      AppendVisibleByte(out, c);
-      AppendVisibleByte(out, static_cast<unsigned char>(text[i + 1]));
-      i += 2;
-    } else {
-      out.append(text.substr(i, length));
-      i += length;
+      continue;
     }
+    const std::string_view sequence = text.substr(i, length);
+    if (IsHiddenControl(CodePoint(sequence)))
+      for (const char byte : sequence) AppendVisibleByte(out, static_cast<unsigned char>(byte));
+    else
+      out.append(sequence);
+    i += length;
   }
   return out;
 }

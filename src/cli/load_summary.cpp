@@ -54,12 +54,21 @@ std::string LoadSummary(const TLogFileDataParam& files, const TLogAnalyzer& anal
   text += "Read " + Count(analyzer.LinesRead) + " lines, skipped " + Count(skipped[kLineMalformed]) + " malformed, " +
           Count(skipped[kLineExcluded] + skipped[kLineFiltered]) + " excluded (extension or filter), " +
           Count(skipped[kLineOutsidePeriod]) + " outside the period\n";
+  if (analyzer.BytesCutLines > 0) {
+    const std::string most = std::to_string(kMostRequestBytes);
+    text += Count(analyzer.BytesCutLines) + (analyzer.BytesCutLines == 1 ? " line" : " lines") +
+            " had a byte count above " + most + " bytes, counted as " + most + "\n";
+  }
   text += "Loaded " + std::to_string(analyzer.RequestCount) + " requests in " + std::to_string(analyzer.NextVisit) +
           " visits; load time " + std::to_string(loadMs) + "ms\n";
   if (verbose && !analyzer.SkippedSamples.empty()) {
     text += "First lines skipped:\n";
     for (const TLogAnalyzer::TSkippedLine& line : analyzer.SkippedSamples)
       text += "  " + std::string(ReasonText(line.Reason)) + ": " + VisibleText(line.Text) + "\n";
+  }
+  if (verbose && !analyzer.BytesCutSamples.empty()) {
+    text += "First lines with a byte count above " + std::to_string(kMostRequestBytes) + ":\n";
+    for (const std::string& line : analyzer.BytesCutSamples) text += "  " + VisibleText(line) + "\n";
   }
   return text;
 }

@@ -34,7 +34,8 @@ const TCommand kCommands[] = {
      "          html, rtf, xls and dashboard go to standard output when it is no terminal)\n"
      "          [--include-search-referrers|--exclude-search-referrers] LOG...\n"
      "          a LOG of - (or a pipe such as /dev/stdin) is read from standard input, plain or gzip\n"
-     "          [-v]: the text summary also shows the first lines left out of the load and why"},
+     "          [-v]: the text summary also shows the first lines left out of the load and why, and\n"
+     "          the first lines whose byte count was cut"},
     {"open", tarnbeck::cli::OpenCommand,
      "open NAME [-v] [--report NAME,...|all] [--page /path] [--format text|csv|json|html|rtf|xls|dashboard]\n"
      "          [--locale C|system] [--width N] [-o FILE] [--tracking] [--filter \"CRITERIA [--track-users]\"]\n"

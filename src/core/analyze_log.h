@@ -191,6 +191,10 @@ class TLogAnalyzer {
   static constexpr int64_t kSkippedSamplesPerReason = 3;
   static constexpr size_t kSkippedSampleBytes = 300;
   std::vector<TSkippedLine> SkippedSamples;
+  // Lines stored with a byte count above kMostRequestBytes, which the record holds cut to it, and
+  // the first of them (cut at kSkippedSampleBytes).
+  int64_t BytesCutLines = 0;
+  std::vector<std::string> BytesCutSamples;
   uint64_t LoadId = 0;  // new for every load, so that files of one load are known as its own
 
  private:
@@ -211,6 +215,7 @@ class TLogAnalyzer {
   // Commits the scratch slot's request when every filter lets it through; false when one did not.
   bool CommitFiltered(const std::vector<TFilterData>& filters);
   void CountSkipped(TLineSkip reason, std::string_view line);
+  void CountBytesCut(std::string_view line);
   void LastLinePass(TLineReader& reader);
   void LoadExcludeList();
   void EnsureCapacity(int32_t capacity);

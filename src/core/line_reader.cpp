@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -48,16 +49,17 @@ size_t TLineReader::NextCr() {
   return nextCr_;
 }
 
-bool TLineReader::Refill() {
-  if (eof_) return false;
+void TLineReader::MoveUnreadToFront() {
   nextCrKnown_ = false;
-  if (pos_ > 0) {
-    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
-    bufferOffset_ += pos_;
-    end_ -= pos_;
-    pos_ = 0;
-  }
-  size_t added = 0;
+  if (pos_ == 0) return;
+  std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+  bufferOffset_ += pos_;
+  end_ -= pos_;
+  pos_ = 0;
+}
+
+void TLineReader::ReadMore() {
+  nextCrKnown_ = false;
   while (end_ < buffer_.size()) {
     const ssize_t n = ::read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     if (n < 0) {
@@ -66,12 +68,41 @@ bool TLineReader::Refill() {
     }
     if (n == 0) {
       eof_ = true;
-      break;
+      return;
     }
     end_ += static_cast<size_t>(n);
-    added += static_cast<size_t>(n);
   }
-  return added > 0;
+}
+
+void TLineReader::Refill() {
+  MoveUnreadToFront();
+  ReadMore();
+}
+
+void TLineReader::SkipLongLine() {
+  MoveUnreadToFront();
+  const size_t kept = kMaxLine + 1;  // the bytes handed out
+  const auto isBreak = [](char c) { return c == '\n' || c == '\r'; };
+  for (;;) {
+    const size_t brk =
+        static_cast<size_t>(std::find_if(buffer_.begin() + kept, buffer_.begin() + end_, isBreak) - buffer_.begin());
+    const bool crMayHaveLf = brk + 1 == end_ && buffer_[brk] == '\r' && !eof_;
+    if (brk < end_ && !crMayHaveLf) {
+      pos_ = brk + 1;
+      if (buffer_[brk] == '\r' && pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
+      return;
+    }
+    if (eof_) {  // the file ends within the line
+      pos_ = end_;
+      return;
+    }
+    // The bytes looked at are read over; a CR at their end stays, as its LF may come next.
+    const size_t carried = crMayHaveLf ? 1 : 0;
+    bufferOffset_ += end_ - carried - kept;
+    if (crMayHaveLf) buffer_[kept] = '\r';
+    end_ = kept + carried;
+    ReadMore();
+  }
 }
 
 void TLineReader::SwapBuffer(std::vector<char>& spare) {
@@ -92,7 +123,8 @@ bool TLineReader::Take(char*& line, size_t& length, bool mayRead) {
   for (;;) {
     char* start = buffer_.data() + pos_;
     const size_t available = end_ - pos_;
-    const size_t window = available < kMaxLine ? available : kMaxLine;
+    // A line of kMaxLine bytes has its break right after them.
+    const size_t window = available < kMaxLine + 1 ? available : kMaxLine + 1;
     char* lf = static_cast<char*>(std::memchr(start, '\n', window));
     const size_t crLimit = lf != nullptr ? static_cast<size_t>(lf - start) : window;
     const size_t crOffset = NextCr() - pos_;
@@ -102,7 +134,8 @@ bool TLineReader::Take(char*& line, size_t& length, bool mayRead) {
       // A CR at the very end of the buffer may be followed by its LF in the next read.
       if (*brk == '\r' && brk + 1 == buffer_.data() + end_ && !eof_) {
         if (!mayRead) return false;
-        if (Refill()) continue;
+        Refill();
+        continue;
       }
       line = start;
       length = static_cast<size_t>(brk - start);
@@ -110,15 +143,17 @@ bool TLineReader::Take(char*& line, size_t& length, bool mayRead) {
       if (*brk == '\r' && pos_ < end_ && buffer_[pos_] == '\n') ++pos_;
       return true;
     }
-    if (window == kMaxLine) {  // no break within 8000 bytes: a piece of a long line
-      line = start;
-      length = kMaxLine;
-      pos_ += kMaxLine;
+    if (window > kMaxLine) {
+      if (!mayRead) return false;
+      SkipLongLine();
+      line = buffer_.data();
+      length = kMaxLine + 1;
       return true;
     }
     if (!eof_) {
       if (!mayRead) return false;
-      if (Refill()) continue;
+      Refill();
+      continue;
     }
     if (available == 0) return false;
     line = start;

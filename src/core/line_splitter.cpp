@@ -90,6 +90,7 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
   batch.Views.clear();
   batch.Lines.clear();
   batch.Ends.clear();
+  batch.TooLong.clear();
   const bool w3c = rules_.FormatCode == kFormatW3C;
   for (;;) {
     char* line;
@@ -108,9 +109,13 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
         if (!reader_.Next(line, length)) return false;
       }
       if (length == 0) continue;
+      tooLong_ = TLineReader::TooLong(length);
       if (w3c) {
         if (line[0] == '#') continue;
-        rules_.RebuildW3CLineInto({line, length}, rebuilt_);
+        if (tooLong_)
+          rebuilt_.assign(line, length);
+        else
+          rules_.RebuildW3CLineInto({line, length}, rebuilt_);
         line = rebuilt_.data();
         length = rebuilt_.size();
       }
@@ -125,14 +130,22 @@ bool TLineSplitter::ReadLines(TSplitBatch& batch) {
       batch.Text.append(line, length);
       line = batch.Text.data() + at;
     }
+    if (tooLong_) batch.TooLong.push_back(batch.Views.size());
     batch.Views.emplace_back(line, length);
     batch.Ends.push_back(reader_.Position());
   }
 }
 
 void TLineSplitter::SplitLines(TSplitBatch& batch) const {
-  for (const std::span<char> line : batch.Views) {
+  auto tooLong = batch.TooLong.begin();
+  for (size_t i = 0; i < batch.Views.size(); ++i) {
+    const std::span<char> line = batch.Views[i];
     TSplitLine& split = batch.Lines.emplace_back();
+    if (tooLong != batch.TooLong.end() && *tooLong == i) {
+      split.Line = {line.data(), line.size()};  // and left malformed
+      ++tooLong;
+      continue;
+    }
     rules_.Split(line.data(), line.size(), split);
     HashTexts(split);
   }

@@ -24,7 +24,8 @@
 namespace tarnbeck {
 
 // Lines of a file in reading order, each split by TSplitRules::Split and hashed. Empty lines and W3C
-// directives are left out; W3C lines are rebuilt first, as the loader parses them.
+// directives are left out; W3C lines are rebuilt first, as the loader parses them. A line too long
+// to read whole is malformed whatever its first bytes hold: it is neither rebuilt nor split.
 struct TSplitBatch {
   enum TState : uint8_t { kFree, kRead, kSplitting, kSplit };
 
@@ -33,6 +34,7 @@ struct TSplitBatch {
   std::vector<std::span<char>> Views;  // the lines, in Buffer or Text
   std::vector<TSplitLine> Lines;       // made when the batch is split
   std::vector<uint64_t> Ends;          // per line, the reader's position after it
+  std::vector<size_t> TooLong;         // the lines longer than TLineReader::kMaxLine, in order
   TState State = kFree;                // guarded by the splitter's mutex
 };
 
@@ -67,6 +69,7 @@ class TLineSplitter {
   TLineReader& reader_;
   std::string rebuilt_;   // the W3C line in NCSA form
   bool pending_ = false;  // rebuilt_ holds a line that did not fit in the batch before
+  bool tooLong_ = false;  // the line read last is longer than TLineReader::kMaxLine
 
   std::vector<std::unique_ptr<TSplitBatch>> batches_;
   std::mutex mutex_;

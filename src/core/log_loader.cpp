@@ -12,7 +12,8 @@ namespace tarnbeck {
 namespace {
 
 constexpr int kProgressSteps = 25;
-constexpr uint64_t kTailBytes = 8000;
+// Room for the longest line whole, after the break before it.
+constexpr uint64_t kTailBytes = 2 * TLineReader::kMaxLine;
 constexpr size_t kPrefetchLines = 4;
 
 uint64_t NewLoadId() {
@@ -45,6 +46,8 @@ void TLogAnalyzer::Reset() {
   LinesRead = 0;
   SkippedLines = {};
   SkippedSamples.clear();
+  BytesCutLines = 0;
+  BytesCutSamples.clear();
 }
 
 void TLogAnalyzer::EnsureCapacity(int32_t capacity) {
@@ -116,6 +119,10 @@ void TLogAnalyzer::CountSkipped(TLineSkip reason, std::string_view line) {
     SkippedSamples.push_back({reason, std::string(line.substr(0, kSkippedSampleBytes))});
 }
 
+void TLogAnalyzer::CountBytesCut(std::string_view line) {
+  if (++BytesCutLines <= kSkippedSamplesPerReason) BytesCutSamples.emplace_back(line.substr(0, kSkippedSampleBytes));
+}
+
 void TLogAnalyzer::LoadExcludeList() {
   std::vector<TExcludeEntry>& excludes = rules_.Excludes;
   excludes.clear();
@@ -135,7 +142,7 @@ void TLogAnalyzer::LoadExcludeList() {
 
 // Parses the newest line of the file before the body is read, so that a last-hours or last-days
 // period can count back from it. The tail is read on its own (for W3C logs independently of the
-// header); blank lines and W3C directives at the end are passed over.
+// header); blank lines, lines too long to read whole and W3C directives at the end are passed over.
 void TLogAnalyzer::LastLinePass(TLineReader& reader) {
   const uint64_t size = reader.FileSize();
   const uint64_t tailStart = size > kTailBytes ? size - kTailBytes : 0;
@@ -147,7 +154,8 @@ void TLogAnalyzer::LastLinePass(TLineReader& reader) {
   size_t length;
   while (reader.Next(line, length)) {
     const bool mayBeCut = lines++ == 0 && tailStart > 0;
-    if (length == 0 || mayBeCut || (rules_.FormatCode == kFormatW3C && line[0] == '#')) continue;
+    if (length == 0 || mayBeCut || TLineReader::TooLong(length) || (rules_.FormatCode == kFormatW3C && line[0] == '#'))
+      continue;
     candidate.assign(line, length);
     found = true;
   }
@@ -227,6 +235,8 @@ void TLogAnalyzer::LoadFile(const std::string& path, uint8_t formatCode, std::st
         CountSkipped(split.Skip, split.Line);
       else if (!CommitFiltered(filters))
         CountSkipped(kLineFiltered, split.Line);
+      else if (split.BytesCut)
+        CountBytesCut(split.Line);
     }
     if (cancelled_) break;
     LinesRead += static_cast<int64_t>(count);

@@ -91,17 +91,18 @@ int32_t NumberOrZero(std::string_view text) {
   return static_cast<int32_t>(negative ? -value : value);
 }
 
-// A byte count: the decimal number cut to kMostRequestBytes; 0 when the text is no number.
-int32_t ByteCountOrZero(std::string_view text) {
+// A byte count: the decimal number, or kMostRequestBytes + 1 for any larger one; 0 when the text is
+// no number.
+int64_t ByteCountOrZero(std::string_view text) {
   size_t i = !text.empty() && text[0] == '+' ? 1 : 0;
   if (i == text.size()) return 0;
-  uint64_t value = 0;
+  int64_t value = 0;
   for (; i < text.size(); ++i) {
     const unsigned digit = static_cast<unsigned char>(text[i]) - '0';
     if (digit > 9) return 0;
-    value = std::min<uint64_t>(value * 10 + digit, kMostRequestBytes);
+    value = std::min<int64_t>(value * 10 + digit, int64_t{kMostRequestBytes} + 1);
   }
-  return static_cast<int32_t>(value);
+  return value;
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -225,7 +226,11 @@ TLineSkip SplitFields(const TSplitRules& rules, char* line, size_t length, TSpli
   cursor = SkipBlanks(line, length, end + 1);
   if (cursor >= length) return kLineKept;
   end = FindFrom(line, length, cursor, ' ');
-  request.Bytes = line[cursor] == '-' ? 0 : ByteCountOrZero(Slice(line, cursor, end));
+  if (line[cursor] != '-') {
+    const int64_t bytes = ByteCountOrZero(Slice(line, cursor, end));
+    split.BytesCut = bytes > kMostRequestBytes;
+    request.Bytes = static_cast<int32_t>(std::min<int64_t>(bytes, kMostRequestBytes));
+  }
   cursor = SkipBlanks(line, length, end + 1);
 
   // Field 8: referrer.

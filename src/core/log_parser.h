@@ -79,6 +79,7 @@ struct TSplitLine {
   TSplitText Host, User, Url, Referrer, Agent;
   std::string_view Line;  // the whole line
   TLineSkip Skip = kLineMalformed;
+  bool BytesCut = false;  // the line's byte count was above kMostRequestBytes and is cut to it
 };
 
 // Takes the pool hashes of the line's texts.

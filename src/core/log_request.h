@@ -26,8 +26,8 @@ struct TLogRequest {
 };
 #pragma pack(pop)
 
-// The most bytes one request holds; a larger count in a log line is cut to it. Totals are summed as
-// doubles, so they never wrap.
+// The most bytes one request holds; a larger count in a log line is cut to it (and the line counted
+// in the load's BytesCutLines). Totals are summed as doubles, so they never wrap.
 constexpr int32_t kMostRequestBytes = INT32_MAX;
 
 static_assert(sizeof(TLogRequest) == 40);

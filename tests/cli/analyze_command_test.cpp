@@ -396,6 +396,24 @@ TEST(AnalyzeCommand, SummaryCountsTheLinesLeftOut) {
       << verbose.Output;
 }
 
+// Byte counts above what a request holds are cut; the summary says how many lines had one, and -v
+// shows the first of them. Without one, the summary says nothing of it.
+TEST(AnalyzeCommand, SummaryCountsTheByteCountsCut) {
+  test::TTempDir dir;
+  const std::string huge = "b - - [10/Oct/2000:10:00:01 +0000] \"GET /big.iso HTTP/1.1\" 200 5000000000 \"-\" \"UA\"";
+  const std::string log = dir.Write("a.log", test::Combined("a", "10:00:00") + huge + "\n" + huge + "\n");
+  const std::string note = "2 lines had a byte count above 2147483647 bytes, counted as 2147483647\n";
+  const Result plain = RunCli(dir.Dir(), "analyze " + log);
+  EXPECT_NE(plain.Output.find(" outside the period\n" + note + "Loaded 3 requests"), std::string::npos) << plain.Output;
+  EXPECT_EQ(plain.Output.find("First lines with a byte count"), std::string::npos) << plain.Output;
+  const Result verbose = RunCli(dir.Dir(), "analyze -v " + log);
+  EXPECT_NE(verbose.Output.find("First lines with a byte count above 2147483647:\n  " + huge + "\n  " + huge + "\n"),
+            std::string::npos)
+      << verbose.Output;
+  const Result none = RunCli(dir.Dir(), "analyze " + dir.Write("b.log", test::Combined("a", "10:00:00")));
+  EXPECT_EQ(none.Output.find("byte count"), std::string::npos) << none.Output;
+}
+
 // A file of which not one line parses is no log: exit 1 rather than empty reports.
 TEST(AnalyzeCommand, NothingRecognisedIsAnError) {
   test::TTempDir dir;

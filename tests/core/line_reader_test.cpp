@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <list>
 #include <random>
 #include <string>
@@ -32,17 +34,49 @@ TEST(LineReader, LineBreaks) {
   EXPECT_EQ(ReadAll(dir.Write("lfcr", "a\n\rb")), (std::vector<std::string>{"a", "", "b"}));
 }
 
-TEST(LineReader, LongLinesComeInPiecesOf8000) {
+// A line is read whole up to kMaxLine bytes; a longer one comes as its first kMaxLine + 1 bytes and
+// its rest is passed over up to its break, however long it is and whatever the reader's buffer.
+TEST(LineReader, LinesAreReadWholeUpToTheLimit) {
+  constexpr size_t kMax = TLineReader::kMaxLine;
+  constexpr size_t kSmallest = 4 * kMax;  // the smallest buffer the reader takes
+  const struct {
+    size_t Length;
+    const char* Break;
+    size_t Expected;  // the length handed out
+  } cases[] = {
+      {kMax - 1, "\n", kMax - 1},
+      {kMax, "\n", kMax},  // the longest line read whole
+      {kMax, "\r\n", kMax},
+      {kMax + 1, "\n", kMax + 1},  // the shortest line too long
+      {kMax + 1, "\r", kMax + 1},
+      // In the smallest buffer, the CR is the last byte of the first read and of the first read over.
+      {kSmallest - 1, "\r\n", kMax + 1},
+      {kSmallest - 1, "\r", kMax + 1},
+      {2 * kSmallest - kMax - 2, "\r\n", kMax + 1},
+      {10'000'000, "\r\n", kMax + 1},
+      {10'000'000, "", kMax + 1},  // the file ends within the line
+  };
   test::TTempDir dir;
-  const std::string path = dir.Write("long", std::string(20000, 'x') + "\nshort");
-  const std::vector<std::string> lines = ReadAll(path);
-  ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[0].size(), 8000u);
-  EXPECT_EQ(lines[1].size(), 8000u);
-  EXPECT_EQ(lines[2].size(), 4000u);
-  EXPECT_EQ(lines[3], "short");
-  // A line of exactly 8000 bytes is followed by the empty rest of its line.
-  EXPECT_EQ(ReadAll(dir.Write("exact", std::string(8000, 'y') + "\nz")).size(), 3u);
+  for (const auto& c : cases) {
+    std::string line(c.Length, 'x');
+    for (size_t i = 0; i < c.Length; i += 1000) line[i] = static_cast<char>('a' + i / 1000 % 26);
+    const bool last = *c.Break != '\0';
+    const std::string path = dir.Write("long", line + c.Break + (last ? "last\r\n" : ""));
+    for (const size_t bufferSize : {size_t{1}, kSmallest + 3, size_t{1} << 20}) {
+      const std::string name = std::to_string(c.Length) + " bytes, buffer " + std::to_string(bufferSize);
+      TLineReader reader(path, bufferSize);
+      char* got;
+      size_t length;
+      ASSERT_TRUE(reader.Next(got, length)) << name;
+      EXPECT_EQ(std::string(got, length), line.substr(0, c.Expected)) << name;
+      EXPECT_EQ(reader.Position(), c.Length + std::strlen(c.Break)) << name;
+      if (last) {
+        ASSERT_TRUE(reader.Next(got, length)) << name;
+        EXPECT_EQ(std::string(got, length), "last") << name;
+      }
+      EXPECT_FALSE(reader.Next(got, length)) << name;
+    }
+  }
 }
 
 TEST(LineReader, BreaksAcrossBufferRefills) {
@@ -57,21 +91,17 @@ TEST(LineReader, BreaksAcrossBufferRefills) {
   EXPECT_EQ(ReadAll(dir.Write("many", content), 1), expected);
 }
 
-// The reader's rules written out plainly: a line ends at CR, LF or CR LF, and 8000 bytes without a
-// break make a piece of their own.
+// The reader's rules written out plainly: a line ends at CR, LF or CR LF, and a line longer than
+// kMaxLine is cut to one byte more.
 std::vector<std::string> LinesByTheRules(const std::string& text) {
   std::vector<std::string> lines;
   size_t i = 0;
   while (i < text.size()) {
     size_t j = i;
-    while (j < text.size() && j - i < TLineReader::kMaxLine && text[j] != '\n' && text[j] != '\r') ++j;
-    lines.push_back(text.substr(i, j - i));
-    if (j == text.size() || j - i == TLineReader::kMaxLine) {
-      i = j;
-      continue;
-    }
+    while (j < text.size() && text[j] != '\n' && text[j] != '\r') ++j;
+    lines.push_back(text.substr(i, std::min(j - i, TLineReader::kMaxLine + 1)));
     i = j + 1;
-    if (text[j] == '\r' && i < text.size() && text[i] == '\n') ++i;
+    if (j < text.size() && text[j] == '\r' && i < text.size() && text[i] == '\n') ++i;
   }
   return lines;
 }
@@ -103,13 +133,15 @@ std::vector<std::string> ReadBySwappingBuffers(const std::string& path) {
 TEST(LineReader, AgreesWithTheLineRulesWhereverTheBreaksFall) {
   test::TTempDir dir;
   std::mt19937 random(7);
-  const size_t lengths[] = {0, 1, 5, 40, 7999, 8000, 8001, 20000};
+  constexpr size_t kMax = TLineReader::kMaxLine;
+  const size_t lengths[] = {0, 1, 5, 40, kMax - 1, kMax, kMax + 1, 3 * kMax};
   const char* const breaks[] = {"\n", "\r", "\r\n"};
   for (int file = 0; file < 20; ++file) {
-    // Runs of one kind of break with long stretches of LF alone between the CRs, some lines long.
+    // Runs of one kind of break with long stretches of LF alone between the CRs, some lines long,
+    // over several of the reader's buffers.
     std::string text;
-    while (text.size() < 200000) {
-      const size_t length = random() % 4 == 0 ? lengths[random() % std::size(lengths)] : random() % 300;
+    while (text.size() < 1'500'000) {
+      const size_t length = random() % 16 == 0 ? lengths[random() % std::size(lengths)] : random() % 300;
       text += std::string(length, static_cast<char>('a' + random() % 26));
       text += breaks[random() % 10 == 0 ? random() % 3 : 0];
     }

@@ -62,5 +62,47 @@ TEST(LineSplitter, EndsWhileTheSplitThreadWaits) {
   }
 }
 
+// A line too long to read whole reaches the loader once, malformed whatever its first bytes hold
+// (here a whole request, then blanks), neither split nor rebuilt; the lines around it as they are.
+TEST(LineSplitter, ALineTooLongIsHandedOverOnceAsMalformed) {
+  const struct {
+    uint8_t Format;
+    std::string Header;
+    std::string Line;
+  } cases[] = {
+      {kFormatNcsa, "", NcsaLine(1)},
+      {kFormatW3C, "#Fields: date time c-ip cs-uri-stem sc-status\n", "2000-10-10 13:55:36 10.0.0.1 /page1.html 200"},
+  };
+  for (const auto& c : cases) {
+    test::TTempDir dir;
+    const std::string tooLong = c.Line + std::string(TLineReader::kMaxLine, ' ');
+    std::string text = c.Header;
+    std::vector<uint64_t> expectedEnds;
+    for (const std::string& line : {c.Line + "\n", tooLong + "\r\n", c.Line + "\n", tooLong}) {
+      text += line;
+      expectedEnds.push_back(text.size());
+    }
+    const std::string path = dir.Write("access.log", text);
+    TSplitRules rules;
+    rules.FormatCode = c.Format;
+    rules.ReadW3CHeader(path);
+    TLineReader reader(path, TLineSplitter::kReadBytes);
+    TLineSplitter splitter(rules, reader);
+    std::vector<TLineSkip> skips;
+    std::vector<uint64_t> ends;
+    while (TSplitBatch* batch = splitter.Next()) {
+      for (size_t i = 0; i < batch->Lines.size(); ++i) {
+        skips.push_back(batch->Lines[i].Skip);
+        ends.push_back(batch->Ends[i]);
+        if (batch->Lines[i].Skip == kLineMalformed) {
+          EXPECT_EQ(batch->Lines[i].Line, tooLong.substr(0, TLineReader::kMaxLine + 1));
+        }
+      }
+    }
+    EXPECT_EQ(skips, (std::vector<TLineSkip>{kLineKept, kLineMalformed, kLineKept, kLineMalformed}));
+    EXPECT_EQ(ends, expectedEnds);
+  }
+}
+
 }  // namespace
 }  // namespace tarnbeck

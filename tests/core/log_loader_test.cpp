@@ -9,6 +9,8 @@
 
 #include "base/error.h"
 #include "core/analyze_log.h"
+#include "core/line_reader.h"
+#include "core/line_splitter.h"
 #include "test_support.h"
 
 namespace tarnbeck {
@@ -285,6 +287,26 @@ TEST_F(Periods, LastLineOfALongFileIsFoundInItsTail) {
   EXPECT_EQ(analyzer.LastTime, At(2000, 10, 13, 12));
 }
 
+// The newest line is read whole from the file's tail, however long, up to the limit; one too long to
+// read whole is passed over for the line before it.
+TEST_F(Periods, TheNewestLineIsReadWholeFromTheTail) {
+  const struct {
+    size_t TargetLength;
+    std::vector<std::string> Hosts;
+  } cases[] = {
+      {60'000, {"h13", "h14"}},  // a day back from the 14th
+      {70'000, {"h12", "h13"}},  // a day back from the 13th; the line of the 14th is malformed
+  };
+  UsePeriod({.DateSelection = kDatesLastDays, .LastDays = 1});
+  for (const auto& c : cases) {
+    analyzer.Reset();
+    Load(FourDays() + Combined("h14", "12:00:00", "/" + std::string(c.TargetLength, 'a'), 200, "14"));
+    std::vector<std::string> hosts;
+    for (int32_t i = 0; i < analyzer.RequestCount; ++i) hosts.push_back(Host(static_cast<size_t>(i)));
+    EXPECT_EQ(hosts, c.Hosts) << c.TargetLength;
+  }
+}
+
 TEST_F(Periods, W3CLogsGetTheirPeriodToo) {
   const std::string path = dir.Write("ex.log",
                                      "#Fields: date time c-ip cs-uri-stem sc-status\n"
@@ -410,6 +432,112 @@ TEST_F(LogLoader, HostileInputNeverCrashes) {
   EXPECT_EQ(analyzer.RequestCount, 1);
   Load("", "empty.log");
   EXPECT_THROW(analyzer.LoadFile(dir.Path("missing.log"), kFormatNcsa), TarnbeckError);
+}
+
+// The formats' lines for the tests of long lines: a short one, and one of a host "big" with a long
+// target and referrer, padded to the length asked for.
+struct TLongLineFormat {
+  uint8_t Code;
+  std::string Header;
+  std::string Short;
+  std::string (*Long)(size_t length);
+};
+
+std::string Padded(const std::string& head, const std::string& tail, size_t length) {
+  const size_t fill = length - head.size() - (tail.size() - 1);  // the "|" marks where the second fill goes
+  return head + std::string(fill / 2, 'q') + tail.substr(0, tail.find('|')) + std::string(fill - fill / 2, 'r') +
+         tail.substr(tail.find('|') + 1);
+}
+
+const TLongLineFormat kLongLineFormats[] = {
+    {kFormatNcsa, "", Combined("a", "10:00:00"),
+     [](size_t length) {
+       return Padded("big - - [10/Oct/2000:13:55:36 +0000] \"GET /search?q=",
+                     " HTTP/1.1\" 200 1234 \"http://r.example/?|\" \"UA\"", length);
+     }},
+    {kFormatW3C, "#Fields: date time c-ip cs-method cs-uri-stem sc-status sc-bytes cs(Referer) cs(User-Agent)\n",
+     "2000-10-10 10:00:00 a GET /a.html 200 100 - Agent\n",
+     [](size_t length) {
+       return Padded("2000-10-10 13:55:36 big GET /search/", " 200 1234 http://r.example/?| UA", length);
+     }},
+};
+
+// A line of up to 64 KiB is parsed whole, in either format and wherever the reader's buffers break it.
+TEST_F(LogLoader, LinesUpTo64KiBAreParsedWhole) {
+  constexpr size_t kLongest = 64 * 1024;
+  for (const TLongLineFormat& format : kLongLineFormats) {
+    const std::string line = format.Long(kLongest);
+    ASSERT_EQ(line.size(), kLongest);
+    // Blank lines, which the loader passes over, move the long line across the first buffer's end.
+    for (const size_t blanks :
+         {size_t{0}, TLineSplitter::kReadBytes - kLongest / 2, TLineSplitter::kReadBytes - kLongest - 50}) {
+      analyzer.Reset();
+      const std::string path = dir.Write(
+          "long.log", format.Header + format.Short + std::string(blanks, '\n') + line + "\r\n" + format.Short);
+      analyzer.LoadFile(path, format.Code);
+      const std::string name = "format " + std::to_string(format.Code) + ", " + std::to_string(blanks) + " blanks";
+      ASSERT_EQ(analyzer.RequestCount, 3) << name;
+      EXPECT_EQ(analyzer.SkippedLines[kLineMalformed], 0) << name;
+      const TLogRequest& request = analyzer.Requests[1];
+      EXPECT_EQ(Host(1), "big") << name;
+      EXPECT_EQ(SpanToMs(request.Time), SpanToMs(At(2000, 10, 10, 13, 55, 36))) << name;
+      EXPECT_EQ(request.Status, 200) << name;
+      EXPECT_EQ(request.Bytes, 1234) << name;
+      const size_t target = line.find(" /search") + 1;
+      EXPECT_EQ(analyzer.UrlPool.Get(request.Url), line.substr(target, line.find(' ', target) - target)) << name;
+      const size_t referrer = line.find("http://r.example/");
+      EXPECT_EQ(analyzer.ReferrerPool.Get(request.Referrer),
+                line.substr(referrer, line.find_first_of(" \"", referrer) - referrer))
+          << name;
+      EXPECT_EQ(analyzer.AgentPool.Get(request.Agent), "UA") << name;
+    }
+  }
+}
+
+// A line longer than the limit is one malformed line however long it is: nothing of its rest is
+// read as a line of its own, not even the whole requests written into it.
+TEST_F(LogLoader, ALineTooLongIsOneMalformedLine) {
+  for (const TLongLineFormat& format : kLongLineFormats) {
+    std::string forged = format.Long(200);
+    forged.replace(forged.find("big"), 3, "bad");
+    std::string line = format.Long(10'000'000);
+    for (size_t at = 80'000; at + forged.size() < line.size(); at += 800'000) line.replace(at, forged.size(), forged);
+    analyzer.Reset();
+    analyzer.LoadFile(dir.Write("long.log", format.Header + format.Short + line + "\n" + format.Short), format.Code);
+    const std::string name = "format " + std::to_string(format.Code);
+    EXPECT_EQ(analyzer.LinesRead, 3) << name;
+    EXPECT_EQ(analyzer.RequestCount, 2) << name;
+    EXPECT_EQ(analyzer.SkippedLines[kLineMalformed], 1) << name;
+    ASSERT_EQ(analyzer.SkippedSamples.size(), 1u) << name;
+    EXPECT_EQ(analyzer.SkippedSamples[0].Text, line.substr(0, TLogAnalyzer::kSkippedSampleBytes)) << name;
+  }
+}
+
+// A byte count above what a request holds is cut to its most. The lines stored so are counted and
+// the first of them kept as samples, until the next Reset; a line left out is not counted.
+TEST_F(LogLoader, ByteCountsCutAreCounted) {
+  TFilterData excludeHost;
+  excludeHost.Exclude = true;
+  excludeHost.Filters = kFilterDomain;
+  excludeHost.Domain = "blocked";
+  test::ChangeSettings(analyzer, [&](TLoadSettings& settings) { settings.ReportFilters = {excludeHost}; });
+  const auto line = [](const std::string& host, const std::string& bytes) {
+    return host + " - - [10/Oct/2000:12:00:00 +0000] \"GET /a HTTP/1.1\" 200 " + bytes + " \"-\" \"UA\"";
+  };
+  Load(line("a", "2147483647") + "\n" + line("b", "2147483648") + "\n" + line("blocked", "9999999999") + "\n" +
+       line("c", "99999999999999999999999") + "\n");
+  EXPECT_EQ(analyzer.RequestCount, 3);
+  EXPECT_EQ(analyzer.TotalBytes, 3.0 * kMostRequestBytes);
+  EXPECT_EQ(analyzer.BytesCutLines, 2);
+  EXPECT_EQ(analyzer.BytesCutSamples,
+            (std::vector<std::string>{line("b", "2147483648"), line("c", "99999999999999999999999")}));
+
+  Load(line("d", "3000000000") + "\n" + line("e", "4000000000") + "\n", "second.log");
+  EXPECT_EQ(analyzer.BytesCutLines, 4);
+  EXPECT_EQ(analyzer.BytesCutSamples.size(), 3u) << "three samples at most";
+  analyzer.Reset();
+  EXPECT_EQ(analyzer.BytesCutLines, 0);
+  EXPECT_TRUE(analyzer.BytesCutSamples.empty());
 }
 
 TEST_F(LogLoader, RequestFieldTexts) {

@@ -132,6 +132,9 @@ TEST(GridTextWriter, CsvNeutralisesFormulasAndControlBytes) {
       {"-", "-"},
       {std::string("nul\0byte", 8), "nul\\x00byte"},
       {"\x1b[31mred", "\\x1b[31mred"},
+      {"/invoice\xe2\x80\xae"
+       "fdp.exe",
+       "/invoice\\xe2\\x80\\xaefdp.exe"},
   };
   TVrTree grid;
   grid.Columns().Clear();
@@ -158,10 +161,10 @@ TEST(GridTextWriter, TextTableShowsControlBytes) {
   TVrTree grid;
   grid.Columns().Clear();
   grid.Columns().Add("Agent\x07", kVrText);
-  grid.Rows().Add().SetText(0, "\x1b]0;owned\x07\x1b[2J\rline\n");
+  grid.Rows().Add().SetText(0, "\x1b]0;owned\x07\x1b[2J\rline\n\xe2\x80\xae");
   std::ostringstream out;
   WriteTextTable(out, grid, "Title\x1b[5m");
-  const std::string cell = "  \\x1b]0;owned\\x07\\x1b[2J\\x0dline\\x0a";
+  const std::string cell = "  \\x1b]0;owned\\x07\\x1b[2J\\x0dline\\x0a\\xe2\\x80\\xae";
   EXPECT_EQ(out.str(), "Title\\x1b[5m\n  Agent\\x07\n" + std::string(cell.size(), '-') + "\n" + cell + "\n");
 }
 
