@@ -261,35 +261,30 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> argL
 
 int OptionsCommand(const TCommandContext& context, std::vector<std::string> argList) {
   const std::string folder = ProgramFolder(context.ExecutablePath);
-  TOptionSettings options = ReadOptionSettings(folder);
   if (argList.empty()) {
-    PrintOptions(options);
+    PrintOptions(ReadOptionSettings(folder));
     return 0;
   }
   if (argList.size() != 2) throw UsageError("options takes nothing, or a KEY and a VALUE");
   TArgs args({argList[1]});
   const std::string& key = argList[0];
   const std::string& option = key;
+  int value = 0;
   if (key == "StopBuildTree") {
-    options.StopBuildTree = args.IntValue(option, kStopBuildTreeRange.Min, kStopBuildTreeRange.Max);
+    value = args.IntValue(option, kStopBuildTreeRange.Min, kStopBuildTreeRange.Max);
   } else if (key == "LastDaysToShow") {
-    options.LastDaysToShow = args.IntValue(option, kLastDaysToShowRange.Min, kLastDaysToShowRange.Max);
-  } else if (key == "ExcludeSearshFromRef") {
-    options.ExcludeSearshFromRef = args.IntValue(option, 0, 1) == 1;
-  } else if (key == "NotIncludeSingleTracking") {
-    options.NotIncludeSingleTracking = args.IntValue(option, 0, 1) == 1;
+    value = args.IntValue(option, kLastDaysToShowRange.Min, kLastDaysToShowRange.Max);
+  } else if (key == "ExcludeSearshFromRef" || key == "NotIncludeSingleTracking") {
+    value = args.IntValue(option, 0, 1);
   } else if (key == "TimeZone") {
-    const int value = args.IntValue(option, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
+    value = args.IntValue(option, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
     if (!IsTimeZoneSetting(value)) throw UsageError("TimeZone takes -100, 0 or an hour offset from -12 to 12");
-    options.TimeZoneChoice = value == 0                     ? TTimeZoneChoice::FileTimes
-                             : value == kTimeZoneFileOffset ? TTimeZoneChoice::FileOffset
-                                                            : TTimeZoneChoice::FixedOffset;
-    options.TimeZoneHours = value == kTimeZoneFileOffset ? 0 : value;
   } else {
     throw UsageError("unknown option key \"" + key +
                      "\" (StopBuildTree, LastDaysToShow, ExcludeSearshFromRef, NotIncludeSingleTracking, TimeZone)");
   }
-  WriteOptionSettings(folder, options);
+  // Only the key given: another program may be changing the others.
+  WriteOptionSetting(folder, key, value);
   return 0;
 }
 
