@@ -9,8 +9,8 @@
 namespace tarnbeck {
 
 // The name of one of the program's own files, compared without regard to case (the file systems of
-// other systems ignore it), with what the store and the atomic rewrites put beside them ("-journal",
-// ".XXXXXX"); also any temporary name holding ".~" and the download folder's own name.
+// other systems ignore it), with what the store and the locked rewrites put beside them ("-journal",
+// ".lock"); also any temporary name holding ".~" and the download folder's own name.
 bool IsProgramFileName(std::string_view name);
 
 // "downloads/" in the program's folder: where a report's downloads go when it names no folder.

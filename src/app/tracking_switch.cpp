@@ -43,20 +43,24 @@ std::vector<std::string> TickedTrackSites(const std::string& trackMemo) {
   return sites;
 }
 
-std::string EditTrackList(const std::string& trackMemo, TTrackEdit edit, const std::string& site) {
+std::string EditTrackList(const std::string& trackMemo, const TTrackListEdit& edit) {
   std::vector<TFlaggedEntry> sites = ReadFlaggedMemo(trackMemo);
-  if (edit == TTrackEdit::Add) {
-    if (site.empty()) throw TarnbeckError("A tracked site needs a text.");
-    sites.push_back({false, site});
+  const std::string& newText = edit.Kind == TTrackEdit::Add ? edit.Site : edit.NewText;
+  if ((edit.Kind == TTrackEdit::Add || edit.Kind == TTrackEdit::Rename) && newText.empty())
+    throw TarnbeckError("A tracked site needs a text.");
+  if (edit.Kind == TTrackEdit::Add) {
+    sites.push_back({false, edit.Site});
     return WriteFlaggedMemo(sites);
   }
   const auto found =
-      std::find_if(sites.begin(), sites.end(), [&](const TFlaggedEntry& entry) { return entry.Text == site; });
-  if (found == sites.end()) throw TarnbeckError("The report tracks no site \"" + site + "\".");
-  if (edit == TTrackEdit::Remove)
+      std::find_if(sites.begin(), sites.end(), [&](const TFlaggedEntry& entry) { return entry.Text == edit.Site; });
+  if (found == sites.end()) throw TarnbeckError("The report tracks no site \"" + edit.Site + "\".");
+  if (edit.Kind == TTrackEdit::Remove)
     sites.erase(found);
+  else if (edit.Kind == TTrackEdit::Rename)
+    found->Text = edit.NewText;
   else
-    found->Active = edit == TTrackEdit::Tick;
+    found->Active = edit.Kind == TTrackEdit::Tick;
   return WriteFlaggedMemo(sites);
 }
 

@@ -37,9 +37,18 @@ std::vector<int32_t> TrackSiteCounts(const TLogAnalyzer& analyzer, const std::st
 // The ticked sites of a report's track list.
 std::vector<std::string> TickedTrackSites(const std::string& trackMemo);
 
-enum class TTrackEdit { Add, Remove, Tick, Untick };
-// The track list with one site added (unticked, at the end), removed, ticked or unticked. Throws
-// TarnbeckError for an empty site text and for a site the list does not hold.
-std::string EditTrackList(const std::string& trackMemo, TTrackEdit edit, const std::string& site);
+enum class TTrackEdit { Add, Remove, Tick, Untick, Rename };
+// One change of a track list: the site it is about and, to rename it, the site's new text. A face
+// stores its edits one by one into the stored list as it is then, so that sites another program
+// added or changed meanwhile stay.
+struct TTrackListEdit {
+  TTrackEdit Kind;
+  std::string Site;
+  std::string NewText = {};
+};
+// The track list with one site added (unticked, at the end), removed, ticked, unticked or renamed
+// (in its place, its tick kept). Throws TarnbeckError for an empty site text and for a site the list
+// does not hold.
+std::string EditTrackList(const std::string& trackMemo, const TTrackListEdit& edit);
 
 }  // namespace tarnbeck

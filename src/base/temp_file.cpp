@@ -34,6 +34,19 @@ bool IsRunningOther(pid_t pid) {
   return kill(pid, 0) == 0 || errno == EPERM;
 }
 
+// Removes the temporary files ("*.~*") in folder whose names pass the test; returns how many.
+template <typename Test>
+int RemoveIf(const std::string& folder, Test remove) {
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find(".~") == std::string::npos || !entry.is_regular_file(error) || !remove(name)) continue;
+    if (std::filesystem::remove(entry.path(), error)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace
 
 TTempFile::TTempFile(const std::string& folder, std::string_view stem)
@@ -43,15 +56,15 @@ TTempFile::TTempFile(const std::string& folder, std::string_view stem)
 TTempFile::~TTempFile() { std::remove(path_.c_str()); }
 
 int RemoveTemporaryFiles(const std::string& folder) {
-  int removed = 0;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    const std::string name = entry.path().filename().string();
-    if (name.find(".~") == std::string::npos || !entry.is_regular_file(error)) continue;
-    if (IsRunningOther(OwnerOf(name))) continue;
-    if (std::filesystem::remove(entry.path(), error)) ++removed;
-  }
-  return removed;
+  return RemoveIf(folder, [](const std::string& name) { return !IsRunningOther(OwnerOf(name)); });
+}
+
+int RemoveEndedProcessFiles(const std::string& folder, std::string_view stem) {
+  const std::string prefix = std::string(stem) + ".";
+  return RemoveIf(folder, [&prefix](const std::string& name) {
+    const pid_t owner = OwnerOf(name);
+    return name.starts_with(prefix) && owner != 0 && owner != getpid() && !IsRunningOther(owner);
+  });
 }
 
 }  // namespace tarnbeck

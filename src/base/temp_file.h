@@ -28,4 +28,8 @@ class TTempFile {
 // Returns how many were removed.
 int RemoveTemporaryFiles(const std::string& folder);
 
+// Removes the temporary files of stem ("<stem>.<pid>-<n>.~xx") in folder whose process has ended:
+// what a crash left. Returns how many were removed.
+int RemoveEndedProcessFiles(const std::string& folder, std::string_view stem);
+
 }  // namespace tarnbeck

@@ -75,29 +75,40 @@ TTelnetCommand TelnetPasswordCommand(TArgs& args, const std::string& option) {
   return {prompt, ReadPassword(("Telnet answer to \"" + prompt + "\": ").c_str())};
 }
 
+TReportEdit SetTelnetOption(int32_t option, bool on) {
+  return [option, on](TReportDefinition& report) {
+    report.TelnetOptions = on ? report.TelnetOptions | option : report.TelnetOptions & ~option;
+  };
+}
+
 }  // namespace
 
-bool TakeRemoteOption(const std::string& option, TArgs& args, TReportDefinition& report, TRemoteLists& lists) {
+TReportEdit SetText(std::string TReportDefinition::*field, std::string value) {
+  return [field, value = std::move(value)](TReportDefinition& report) { report.*field = value; };
+}
+
+bool TakeRemoteOption(const std::string& option, TArgs& args, TReportEdits& edits, TRemoteLists& lists) {
+  using R = TReportDefinition;
   if (option == "--ftp-site") {
-    report.FTPSite = args.Value(option);
+    edits.push_back(SetText(&R::FTPSite, args.Value(option)));
   } else if (option == "--ftp-user") {
-    report.FTPUserName = args.Value(option);
+    edits.push_back(SetText(&R::FTPUserName, args.Value(option)));
   } else if (option == "--ftp-password-stdin") {
-    report.FTPPassword = ReadPassword("FTP password: ");
+    edits.push_back(SetText(&R::FTPPassword, ReadPassword("FTP password: ")));
   } else if (option == "--ftp-file") {
     lists.FtpFiles.push_back({true, RemoteFile(args, option)});
     lists.FtpGiven = true;
   } else if (option == "--ftp-download") {
-    report.FTPDownload = args.Value(option);
+    edits.push_back(SetText(&R::FTPDownload, args.Value(option)));
   } else if (option == "--web-file") {
     lists.WebFiles.push_back({true, RemoteFile(args, option)});
     lists.WebGiven = true;
   } else if (option == "--web-user") {
-    report.WEBUsername = args.Value(option);
+    edits.push_back(SetText(&R::WEBUsername, args.Value(option)));
   } else if (option == "--web-password-stdin") {
-    report.WEBPassword = ReadPassword("HTTP password: ");
+    edits.push_back(SetText(&R::WEBPassword, ReadPassword("HTTP password: ")));
   } else if (option == "--web-download") {
-    report.WEBDownload = args.Value(option);
+    edits.push_back(SetText(&R::WEBDownload, args.Value(option)));
   } else if (option == "--telnet-command") {
     lists.TelnetCommands.push_back(TelnetCommand(args, option));
     lists.TelnetGiven = true;
@@ -105,11 +116,9 @@ bool TakeRemoteOption(const std::string& option, TArgs& args, TReportDefinition&
     lists.TelnetCommands.push_back(TelnetPasswordCommand(args, option));
     lists.TelnetGiven = true;
   } else if (option == "--telnet-active" || option == "--no-telnet-active") {
-    report.TelnetOptions =
-        option[2] == 'n' ? report.TelnetOptions & ~kTelnetActive : report.TelnetOptions | kTelnetActive;
+    edits.push_back(SetTelnetOption(kTelnetActive, option[2] != 'n'));
   } else if (option == "--telnet-auto-close" || option == "--no-telnet-auto-close") {
-    report.TelnetOptions =
-        option[2] == 'n' ? report.TelnetOptions & ~kTelnetAutoClose : report.TelnetOptions | kTelnetAutoClose;
+    edits.push_back(SetTelnetOption(kTelnetAutoClose, option[2] != 'n'));
   } else {
     return false;
   }

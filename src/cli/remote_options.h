@@ -3,6 +3,7 @@
 // never from the command line.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "store/report_store.h"
 
 namespace tarnbeck::cli {
+
+// A change the options of reports add and edit ask of a report. The options are read, passwords
+// from standard input included, before the store is held; their edits are applied to the report as
+// it is stored.
+using TReportEdit = std::function<void(TReportDefinition&)>;
+using TReportEdits = std::vector<TReportEdit>;
+
+// The edit that sets one text field.
+TReportEdit SetText(std::string TReportDefinition::*field, std::string value);
 
 // Lists given on the command line replace the report's lists as a whole.
 struct TRemoteLists {
@@ -22,8 +32,8 @@ struct TRemoteLists {
   bool TelnetGiven = false;
 };
 
-// Applies the option when it is a remote one; false otherwise.
-bool TakeRemoteOption(const std::string& option, TArgs& args, TReportDefinition& report, TRemoteLists& lists);
+// Adds the option's edit when it is a remote one; false otherwise.
+bool TakeRemoteOption(const std::string& option, TArgs& args, TReportEdits& edits, TRemoteLists& lists);
 // Writes the lists that were given into the report.
 void ApplyRemoteLists(const TRemoteLists& lists, TReportDefinition& report);
 

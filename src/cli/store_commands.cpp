@@ -31,8 +31,10 @@ void FindOrFail(TDM1& store, const std::string& name) {
   if (!store.FindReport(name)) throw TarnbeckError("No report named \"" + name + "\".");
 }
 
-// The options of reports add and edit; what is not given stays as it is.
-void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename) {
+// The options of reports add and edit as edits of the report; what is not given stays as it is.
+TReportEdits ReportOptions(TArgs& args, bool allowRename) {
+  using R = TReportDefinition;
+  TReportEdits edits;
   std::vector<TFlaggedEntry> logs;
   std::vector<std::string> targets;
   bool logsGiven = false;
@@ -40,11 +42,11 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
   TRemoteLists remote;
   while (!args.Done()) {
     const std::string option = args.Take();
-    if (TakeRemoteOption(option, args, report, remote)) continue;
+    if (TakeRemoteOption(option, args, edits, remote)) continue;
     if (option == "--domain") {
-      report.Domain = Trimmed(args.Value(option));
+      edits.push_back(SetText(&R::Domain, Trimmed(args.Value(option))));
     } else if (option == "--default-page") {
-      report.DefaultPage = Trimmed(args.Value(option));
+      edits.push_back(SetText(&R::DefaultPage, Trimmed(args.Value(option))));
     } else if (option == "--log") {
       // Stored as an absolute path, so that the report opens the same files from any folder.
       const std::string path = args.Value(option);
@@ -54,16 +56,22 @@ void ApplyReportOptions(TArgs& args, TReportDefinition& report, bool allowRename
       targets.push_back(args.Value(option));
       targetsGiven = true;
     } else if (option == "--period") {
-      SetReportPeriod(report, ParsePeriod(args.Value(option)));
+      edits.push_back([period = ParsePeriod(args.Value(option))](R& report) { SetReportPeriod(report, period); });
     } else if (option == "--name" && allowRename) {
-      report.Name = Trimmed(args.Value(option));
+      edits.push_back(SetText(&R::Name, Trimmed(args.Value(option))));
     } else {
       throw UsageError("unknown option " + option);
     }
   }
-  if (logsGiven) report.LogFiles = WriteFlaggedMemo(logs);
-  if (targetsGiven) report.Targets = WriteMemoLines(targets);
-  ApplyRemoteLists(remote, report);
+  if (logsGiven) edits.push_back(SetText(&R::LogFiles, WriteFlaggedMemo(logs)));
+  if (targetsGiven) edits.push_back(SetText(&R::Targets, WriteMemoLines(targets)));
+  edits.push_back([remote](R& report) { ApplyRemoteLists(remote, report); });
+  return edits;
+}
+
+// Applies the edits and checks the outcome as the report settings dialog does.
+void ApplyReportEdits(const TReportEdits& edits, TReportDefinition& report) {
+  for (const TReportEdit& edit : edits) edit(report);
   const std::string problem = ValidateReportSettings(report.Domain, report.Name);
   if (!problem.empty()) throw TarnbeckError(problem);
 }
@@ -201,13 +209,12 @@ int ReportsCommand(const TCommandContext& context, std::vector<std::string> argL
     TReportDefinition report;
     report.Name = name;
     report.DefaultPage = "index.html";
-    ApplyReportOptions(args, report, false);
+    ApplyReportEdits(ReportOptions(args, false), report);
     store.InsertReport(report);
   } else if (verb == "edit") {
     FindOrFail(store, name);
-    TReportDefinition report = store.ReadReport();
-    ApplyReportOptions(args, report, true);
-    store.WriteReport(report);
+    const TReportEdits edits = ReportOptions(args, true);
+    store.UpdateReport([&edits](TReportDefinition& report) { ApplyReportEdits(edits, report); });
   } else if (verb == "copy") {
     FindOrFail(store, name);
     std::printf("%s\n", VisibleText(CopyReport(store)).c_str());
@@ -245,9 +252,7 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> argL
   if (args.Done()) throw UsageError("filters " + verb + " needs the filter's position");
   FindFilterAt(store, args.Take());
   if (verb == "edit") {
-    TFilterData filter = store.ReadFilter();
-    ApplyFilterOptions(args, filter);
-    store.WriteFilter(false, filter);
+    store.UpdateFilter([&args](TFilterData& filter) { ApplyFilterOptions(args, filter); });
   } else if (verb == "remove") {
     store.DeleteFilter();
   } else if (verb == "enable" || verb == "disable") {
@@ -261,35 +266,30 @@ int FiltersCommand(const TCommandContext& context, std::vector<std::string> argL
 
 int OptionsCommand(const TCommandContext& context, std::vector<std::string> argList) {
   const std::string folder = ProgramFolderForRun(context.ExecutablePath);
-  TOptionSettings options = ReadOptionSettings(folder);
   if (argList.empty()) {
-    PrintOptions(options);
+    PrintOptions(ReadOptionSettings(folder));
     return 0;
   }
   if (argList.size() != 2) throw UsageError("options takes nothing, or a KEY and a VALUE");
   TArgs args({argList[1]});
   const std::string& key = argList[0];
   const std::string& option = key;
+  int value = 0;
   if (key == "StopBuildTree") {
-    options.StopBuildTree = args.IntValue(option, kStopBuildTreeRange.Min, kStopBuildTreeRange.Max);
+    value = args.IntValue(option, kStopBuildTreeRange.Min, kStopBuildTreeRange.Max);
   } else if (key == "LastDaysToShow") {
-    options.LastDaysToShow = args.IntValue(option, kLastDaysToShowRange.Min, kLastDaysToShowRange.Max);
-  } else if (key == "ExcludeSearshFromRef") {
-    options.ExcludeSearshFromRef = args.IntValue(option, 0, 1) == 1;
-  } else if (key == "NotIncludeSingleTracking") {
-    options.NotIncludeSingleTracking = args.IntValue(option, 0, 1) == 1;
+    value = args.IntValue(option, kLastDaysToShowRange.Min, kLastDaysToShowRange.Max);
+  } else if (key == "ExcludeSearshFromRef" || key == "NotIncludeSingleTracking") {
+    value = args.IntValue(option, 0, 1);
   } else if (key == "TimeZone") {
-    const int value = args.IntValue(option, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
+    value = args.IntValue(option, kTimeZoneFileOffset, kTimeZoneHoursRange.Max);
     if (!IsTimeZoneSetting(value)) throw UsageError("TimeZone takes -100, 0 or an hour offset from -12 to 12");
-    options.TimeZoneChoice = value == 0                     ? TTimeZoneChoice::FileTimes
-                             : value == kTimeZoneFileOffset ? TTimeZoneChoice::FileOffset
-                                                            : TTimeZoneChoice::FixedOffset;
-    options.TimeZoneHours = value == kTimeZoneFileOffset ? 0 : value;
   } else {
     throw UsageError("unknown option key \"" + key +
                      "\" (StopBuildTree, LastDaysToShow, ExcludeSearshFromRef, NotIncludeSingleTracking, TimeZone)");
   }
-  WriteOptionSettings(folder, options);
+  // Only the key given: another program may be changing the others.
+  WriteOptionSetting(folder, key, value);
   return 0;
 }
 

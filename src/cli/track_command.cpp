@@ -43,15 +43,15 @@ int TrackCommand(const TCommandContext& context, std::vector<std::string> argLis
   if (args.Done()) throw UsageError("track " + verb + " needs a site text");
   const std::string site = args.Take();
   if (!args.Done()) throw UsageError("unexpected argument " + args.Peek());
-  TReportDefinition report = store.ReadReport();
   const std::map<std::string, TTrackEdit> edits = {{"add", TTrackEdit::Add},
                                                    {"remove", TTrackEdit::Remove},
                                                    {"tick", TTrackEdit::Tick},
                                                    {"untick", TTrackEdit::Untick}};
   const auto edit = edits.find(verb);
   if (edit == edits.end()) throw UsageError("unknown track command \"" + verb + "\"");
-  report.Track = EditTrackList(report.Track, edit->second, site);
-  store.WriteReport(report);
+  store.UpdateReport([&](TReportDefinition& report) {
+    report.Track = EditTrackList(report.Track, {edit->second, site});
+  });
   return 0;
 }
 

@@ -7,8 +7,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "base/error.h"
+#include "base/temp_file.h"
 
 namespace tarnbeck {
 namespace {
@@ -47,8 +49,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
 }
 
 void WriteFileAtomically(const std::string& path, std::string_view content, mode_t mode) {
-  std::string temporary = path + ".XXXXXX";
-  const int fd = mkstemp(temporary.data());
+  const std::filesystem::path target(path);
+  const TTempFile temporary(target.has_parent_path() ? target.parent_path().string() + "/" : "",
+                            target.filename().string());
+  const char* name = temporary.Path().c_str();
+  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+  int fd = open(name, kFlags, 0600);
+  // Only an ended process that had this process's id can have left a file of that name.
+  if (fd < 0 && errno == EEXIST && unlink(name) == 0) fd = open(name, kFlags, 0600);
   if (fd < 0) FailWrite(path, errno);
   int error = fchmod(fd, mode) == 0 ? 0 : errno;
   for (size_t written = 0; error == 0 && written < content.size();) {
@@ -58,11 +66,13 @@ void WriteFileAtomically(const std::string& path, std::string_view content, mode
   }
   if (error == 0 && fsync(fd) != 0) error = errno;
   if (close(fd) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    unlink(temporary.c_str());
-    FailWrite(path, error);
-  }
+  if (error == 0 && std::rename(name, path.c_str()) != 0) error = errno;
+  if (error != 0) FailWrite(path, error);  // the temporary file goes with its object
+}
+
+TarnbeckError SymbolicLinkError(std::string_view what, const std::string& path) {
+  return TarnbeckError(std::string(what) + " \"" + path +
+                       "\" is a symbolic link; Tarnbeck does not follow it. Replace it with a regular file.");
 }
 
 }  // namespace tarnbeck

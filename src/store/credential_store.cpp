@@ -15,7 +15,9 @@
 
 #include "base/error.h"
 #include "base/private_folder.h"
+#include "base/temp_file.h"
 #include "store/atomic_file.h"
+#include "store/file_lock.h"
 #include "store/memo_codec.h"
 
 namespace tarnbeck {
@@ -108,6 +110,22 @@ void Save(const std::string& path, const std::vector<TEntry>& entries) {
   WriteFileAtomically(path, content, kOwnerOnly);
 }
 
+// Sets, changes or (for an empty password) removes one entry; false when it is as asked already.
+bool SetEntry(std::vector<TEntry>& entries, int64_t reportId, const std::string& kind, const std::string& password) {
+  const auto found = std::find_if(entries.begin(), entries.end(),
+                                  [&](const TEntry& e) { return e.ReportId == reportId && e.Kind == kind; });
+  if (password.empty()) {
+    if (found == entries.end()) return false;
+    entries.erase(found);
+  } else if (found != entries.end()) {
+    if (found->Password == password) return false;
+    found->Password = password;
+  } else {
+    entries.push_back({reportId, kind, password});
+  }
+  return true;
+}
+
 [[noreturn]] void FailOpen(const std::string& path, const std::string& reason) {
   throw TarnbeckError("Cannot use the password file \"" + path + "\": " + reason);
 }
@@ -123,6 +141,7 @@ TFileCredentialStore::TFileCredentialStore(std::string path, TStoreAccess access
   // One descriptor for create, check and narrowing, so the file checked is the file changed.
   const int fd = open(path_.c_str(), (writable ? O_RDWR | O_CREAT : O_RDONLY) | O_NOFOLLOW | O_CLOEXEC, kOwnerOnly);
   if (fd < 0 && !writable && errno == ENOENT) return;
+  if (fd < 0 && errno == ELOOP) throw SymbolicLinkError("The password file", path_);
   if (fd < 0) FailOpen(path_, std::strerror(errno));
   struct stat status {};
   std::string problem;
@@ -136,6 +155,8 @@ TFileCredentialStore::TFileCredentialStore(std::string path, TStoreAccess access
     problem = std::strerror(errno);
   close(fd);
   if (!problem.empty()) FailOpen(path_, problem);
+  // A copy left by a crash holds passwords too.
+  if (writable) RemoveEndedProcessFiles(folder.string(), std::filesystem::path(path_).filename().string());
 }
 
 void TFileCredentialStore::RequireWritable() const {
@@ -143,22 +164,13 @@ void TFileCredentialStore::RequireWritable() const {
     throw TarnbeckError("The password file \"" + path_ + "\" is open for reading only.");
 }
 
-void TFileCredentialStore::Set(int64_t reportId, TCredentialKind kind, const std::string& password) {
+void TFileCredentialStore::Set(int64_t reportId, const TPasswords& passwords) {
   RequireWritable();
+  const TFileLock lock(path_);
   std::vector<TEntry> entries = Load(path_);
-  const std::string kindName = KindName(kind);
-  const auto same = [&](const TEntry& e) { return e.ReportId == reportId && e.Kind == kindName; };
-  const auto found = std::find_if(entries.begin(), entries.end(), same);
-  if (password.empty()) {
-    if (found == entries.end()) return;
-    entries.erase(found);
-  } else if (found != entries.end()) {
-    if (found->Password == password) return;
-    found->Password = password;
-  } else {
-    entries.push_back({reportId, kindName, password});
-  }
-  Save(path_, entries);
+  bool changed = false;
+  for (const auto& [kind, password] : passwords) changed |= SetEntry(entries, reportId, KindName(kind), password);
+  if (changed) Save(path_, entries);
 }
 
 std::string TFileCredentialStore::Get(int64_t reportId, TCredentialKind kind) const {
@@ -170,6 +182,7 @@ std::string TFileCredentialStore::Get(int64_t reportId, TCredentialKind kind) co
 
 void TFileCredentialStore::Remove(int64_t reportId) {
   RequireWritable();
+  const TFileLock lock(path_);
   std::vector<TEntry> entries = Load(path_);
   if (std::erase_if(entries, [&](const TEntry& e) { return e.ReportId == reportId; }) > 0) Save(path_, entries);
 }

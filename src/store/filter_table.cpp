@@ -147,6 +147,15 @@ int32_t TDM1::WriteFilter(bool isNew, const TFilterData& filter) {
   return currentFilter_;
 }
 
+void TDM1::UpdateFilter(const std::function<void(TFilterData&)>& change) {
+  RequireFilter();
+  TSqliteTransaction transaction(Db());
+  TFilterData filter = ReadFilter();
+  change(filter);
+  WriteFilter(false, filter);
+  transaction.Commit();
+}
+
 void TDM1::WriteFilterEnabled(bool enabled) {
   RequireFilter();
   Db().Prepare("UPDATE filterdb.filters SET Enabled = ?1 WHERE ID = ?2 AND FilterID = ?3")

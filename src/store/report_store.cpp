@@ -16,6 +16,7 @@
 #include "store/memo_codec.h"
 #include "store/sqlite_db.h"
 #include "store/store_schema.h"
+#include "store/super_journals.h"
 
 namespace tarnbeck {
 namespace {
@@ -91,15 +92,24 @@ const std::string& SelectReportSql() {
   return sql;
 }
 
+// The written columns, then the ID.
 const std::string& InsertReportSql() {
   static const std::string sql = [] {
     std::string values;
     for (const TReportColumn& column : kReportColumns)
-      if (kWritten(column)) values += values.empty() ? "?" : ", ?";
-    return "INSERT INTO reports (" + ColumnList(kWritten, "") + ") VALUES (" + values + ")";
+      if (kWritten(column)) values += "?, ";
+    return "INSERT INTO reports (" + ColumnList(kWritten, "") + ", ID) VALUES (" + values + "?)";
   }();
   return sql;
 }
+
+// Above every ID handed out so far (sqlite_sequence keeps the highest one, deleted or not) and every
+// ID the filters table holds: a reports table made afresh beside an old filters table must not give
+// a new report an old report's filters.
+constexpr const char* kNextReportIdSql =
+    "SELECT MAX(IFNULL((SELECT MAX(ID) FROM reports), 0), "
+    "IFNULL((SELECT seq FROM sqlite_sequence WHERE name = 'reports'), 0), "
+    "IFNULL((SELECT MAX(ID) FROM filterdb.filters), 0)) + 1";
 
 const std::string& UpdateReportSql() {
   static const std::string sql = "UPDATE reports SET " + ColumnList(kWritten, " = ?") + " WHERE ID = ?";
@@ -190,6 +200,19 @@ int BindReport(TSqliteStatement& statement, const TReportDefinition& report) {
   return index;
 }
 
+TPasswords PasswordsOf(const TReportDefinition& report) {
+  return {{TCredentialKind::Ftp, report.FTPPassword},
+          {TCredentialKind::Web, report.WEBPassword},
+          {TCredentialKind::Telnet, TelnetSecrets(report.TelnetCommands)}};
+}
+
+TPasswords StoredPasswords(const TCredentialStore& credentials, int32_t id) {
+  TPasswords passwords;
+  for (const TCredentialKind kind : {TCredentialKind::Ftp, TCredentialKind::Web, TCredentialKind::Telnet})
+    passwords.emplace_back(kind, credentials.Get(id, kind));
+  return passwords;
+}
+
 TReportDefinition ReportFromRow(const TSqliteStatement& row, const TCredentialStore& credentials) {
   TReportDefinition report;
   int index = 0;
@@ -262,6 +285,27 @@ void CreateTableFile(const std::filesystem::path& path, const std::string& schem
   }
 }
 
+// Both tables on one connection, so that a change to both is one transaction; nullptr when a
+// program that ended while writing left a journal to roll back and the connection may not write.
+std::unique_ptr<TSqliteDb> OpenTables(const std::filesystem::path& reports, const std::filesystem::path& filters,
+                                      TSqliteOpen mode) {
+  std::unique_ptr<TSqliteDb> db;
+  std::filesystem::path file = reports;
+  // Preparing reads a file's schema: a file that is no database, or lacks a table or column, fails
+  // there.
+  try {
+    db = std::make_unique<TSqliteDb>(reports.string(), mode);
+    db->Prepare(SelectReportSql() + " LIMIT 0");
+    file = filters;
+    db->Prepare("ATTACH DATABASE ?1 AS filterdb").BindText(1, filters.string()).Run();
+    db->Prepare(std::string(kSelectFilterSql) + " LIMIT 0");
+  } catch (const TSqliteError& error) {
+    if (error.Code() == SQLITE_READONLY_ROLLBACK) return nullptr;
+    FailOpen(file, error.Reason());
+  }
+  return db;
+}
+
 void RemoveTableFiles(const std::filesystem::path& path) {
   for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
     std::filesystem::path file = path;
@@ -309,24 +353,32 @@ void TDM1::Open(TStoreAccess access) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) FailOpen(path, "the file is missing");
   }
-  std::unique_ptr<TSqliteDb> db;
-  // Preparing reads a file's schema: a file that is no database, or lacks a table or column, fails
-  // there.
-  try {
-    db = std::make_unique<TSqliteDb>(reports.string(),
-                                     access == TStoreAccess::ReadOnly ? TSqliteOpen::ReadOnly : TSqliteOpen::ReadWrite);
-    db->Prepare(SelectReportSql() + " LIMIT 0");
-  } catch (const TSqliteError& error) {
-    FailOpen(reports, error.Reason());
+  const TSqliteOpen mode = access == TStoreAccess::ReadOnly ? TSqliteOpen::ReadOnly : TSqliteOpen::ReadWrite;
+  db_ = OpenTables(reports, filters, mode);
+  if (!db_) {
+    // Rolling back what a program that ended while writing left takes a writer; then reading goes on.
+    db_ = OpenTables(reports, filters, TSqliteOpen::ReadWrite);
+    if (db_) RemoveStaleJournals();
+    db_ = OpenTables(reports, filters, mode);
   }
+  if (!db_)
+    throw TarnbeckError("Error opening database \"" + reports.string() +
+                        "\": a program that ended while writing to it left it to be put right, which takes write "
+                        "access to \"" +
+                        folder_ + "\".");
+  if (access == TStoreAccess::ReadWrite) RemoveStaleJournals();
+}
+
+void TDM1::RemoveStaleJournals() {
   try {
-    // One connection over both files makes a change to both one transaction.
-    db->Prepare("ATTACH DATABASE ?1 AS filterdb").BindText(1, filters.string()).Run();
-    db->Prepare(std::string(kSelectFilterSql) + " LIMIT 0");
-  } catch (const TSqliteError& error) {
-    FailOpen(filters, error.Reason());
+    // Beginning a write transaction recovers both tables from what a crashed commit left, and
+    // holding it keeps every other program's commit out while the leftovers are told apart.
+    TSqliteTransaction holding(Db());
+    const std::string reports = (std::filesystem::path(folder_) / kReportsFileName).string();
+    RemoveStaleSuperJournals(reports, {reports, (std::filesystem::path(folder_) / kFiltersFileName).string()});
+  } catch (const TSqliteError&) {
+    // Another program is writing: a later open sweeps.
   }
-  db_ = std::move(db);
 }
 
 TSqliteDb& TDM1::Db() const {
@@ -360,10 +412,15 @@ void TDM1::MoveToReport(int32_t id) {
   currentFilter_ = 0;  // the filter view follows the current report
 }
 
-void TDM1::SaveCredentials(int32_t id, const TReportDefinition& report) {
-  credentials_.Set(id, TCredentialKind::Ftp, report.FTPPassword);
-  credentials_.Set(id, TCredentialKind::Web, report.WEBPassword);
-  credentials_.Set(id, TCredentialKind::Telnet, TelnetSecrets(report.TelnetCommands));
+void TDM1::CommitWithPasswords(TSqliteTransaction& transaction, int32_t id, const TReportDefinition& report) {
+  const TPasswords before = StoredPasswords(credentials_, id);
+  credentials_.Set(id, PasswordsOf(report));
+  try {
+    transaction.Commit();
+  } catch (const TSqliteError&) {
+    credentials_.Set(id, before);
+    throw;
+  }
 }
 
 int32_t TDM1::NeighbourOf(int32_t id) const {
@@ -407,16 +464,19 @@ TReportDefinition TDM1::ReadReport() const {
 }
 
 void TDM1::WriteReport(const TReportDefinition& report) {
+  UpdateReport([&report](TReportDefinition& stored) { stored = report; });
+}
+
+void TDM1::UpdateReport(const std::function<void(TReportDefinition&)>& change) {
   RequireReport();
-  CheckName(report);
   TSqliteTransaction transaction(Db());
+  TReportDefinition report = ReadReport();
+  change(report);
+  CheckName(report);
   TSqliteStatement update = Db().Prepare(UpdateReportSql());
   update.BindInt(BindReport(update, report), currentReport_);
   RunReportWrite(update, report);
-  if (Db().Changes() == 0) throw TarnbeckError("No report is selected.");
-  // The passwords change only once the row has: a commit that fails leaves both as they were.
-  transaction.Commit();
-  SaveCredentials(currentReport_, report);
+  CommitWithPasswords(transaction, currentReport_, report);
 }
 
 int32_t TDM1::InsertReport(const TReportDefinition& report) {
@@ -431,13 +491,14 @@ int32_t TDM1::InsertReport(TReportDefinition report, const TNameChooser& chooseN
     return find.BindText(1, name).Step();
   });
   CheckName(report);
+  TSqliteStatement next = Db().Prepare(kNextReportIdSql);
+  next.Step();
+  const auto id = static_cast<int32_t>(next.Int(0));
   TSqliteStatement insert = Db().Prepare(InsertReportSql());
-  BindReport(insert, report);
+  insert.BindInt(BindReport(insert, report), id);
   RunReportWrite(insert, report);
-  const auto id = static_cast<int32_t>(Db().LastInsertId());
-  transaction.Commit();
-  // Also clears whatever an earlier store with the same ID left behind.
-  SaveCredentials(id, report);
+  // Also clears whatever a report that never came to be left under this ID.
+  CommitWithPasswords(transaction, id, report);
   MoveToReport(id);
   return id;
 }
@@ -447,7 +508,8 @@ void TDM1::DeleteReport() {
   const int32_t neighbour = NeighbourOf(currentReport_);
   TSqliteTransaction transaction(Db());
   // The report's filter rows stay in the filters table; report IDs are never handed out again, so
-  // no later report can pick them up. Its passwords go.
+  // no later report can pick them up. Its passwords go once the row has: a crash between the two
+  // leaves passwords that no report will read, never a report without its passwords.
   Db().Prepare("DELETE FROM reports WHERE ID = ?1").BindInt(1, currentReport_).Run();
   transaction.Commit();
   credentials_.Remove(currentReport_);

@@ -18,6 +18,7 @@ namespace tarnbeck {
 
 class TCredentialStore;
 class TSqliteDb;
+class TSqliteTransaction;
 
 constexpr const char* kReportsFileName = "reports.dat";
 constexpr const char* kFiltersFileName = "filters.dat";
@@ -74,7 +75,9 @@ class TDM1 {
 
   // Opens both tables (ReadOnly: for reading only); throws TarnbeckError "Error opening
   // database", naming the file that is missing or unreadable and the way out, leaving the store
-  // closed.
+  // closed. A write that a program ending mid-way left half done is rolled back first, which takes
+  // write access even for reading; ReadWrite also removes the files of such writes that SQLite no
+  // longer needs.
   void Open(TStoreAccess access = TStoreAccess::ReadWrite);
   bool IsOpen() const { return db_ != nullptr; }
   const std::string& Folder() const { return folder_; }
@@ -92,8 +95,11 @@ class TDM1 {
   TReportDefinition ReadReport() const;
   // Stores every column of the record but ID into the current report.
   void WriteReport(const TReportDefinition& report);
-  // Adds a report, which becomes the current one; returns its ID. Throws TarnbeckError for a name
-  // that is empty, too long or taken.
+  // Reads the current report, lets change alter the record and stores it, in one transaction: no
+  // other program's change can fall between the read and the write and be lost.
+  void UpdateReport(const std::function<void(TReportDefinition&)>& change);
+  // Adds a report, which becomes the current one; returns its ID, which is above every ID the
+  // filters table holds. Throws TarnbeckError for a name that is empty, too long or taken.
   int32_t InsertReport(const TReportDefinition& report);
   // The same under the name chooseName gives. It is asked inside the insert's transaction, with a
   // test for names already taken, so that two programs adding at once cannot choose one name.
@@ -114,6 +120,8 @@ class TDM1 {
   // Adds a filter to the current report (enabled; it becomes the current filter) or stores the
   // record into the current filter (Enabled unchanged). Returns the filter's FilterID.
   int32_t WriteFilter(bool isNew, const TFilterData& filter);
+  // Reads the current filter, lets change alter it and stores it, in one transaction.
+  void UpdateFilter(const std::function<void(TFilterData&)>& change);
   void WriteFilterEnabled(bool enabled);
   void DeleteFilter();
 
@@ -124,7 +132,13 @@ class TDM1 {
   void MoveToReport(int32_t id);
   // The report after id in Name order, else the one before, else 0.
   int32_t NeighbourOf(int32_t id) const;
-  void SaveCredentials(int32_t id, const TReportDefinition& report);
+  // Writes the report's passwords, then commits the transaction that writes its row: a crash between
+  // the two leaves at worst passwords that no report reads, never a report without its passwords. A
+  // commit that fails puts the passwords back.
+  void CommitWithPasswords(TSqliteTransaction& transaction, int32_t id, const TReportDefinition& report);
+  // Begins a write transaction, which has SQLite roll back what crashed writes left half done, and
+  // holding it removes their super-journals. Nothing while another program is writing.
+  void RemoveStaleJournals();
 
   std::string folder_;
   TCredentialStore& credentials_;

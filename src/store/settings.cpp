@@ -1,10 +1,14 @@
 #include "store/settings.h"
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 #include "base/error.h"
 #include "store/atomic_file.h"
+#include "store/file_lock.h"
 #include "store/ini_file.h"
 
 namespace tarnbeck {
@@ -52,11 +56,31 @@ TNetworkSettings NetworkSettings(const IniFile& ini) {
   return network;
 }
 
+// Reads, changes and writes back the file under its lock, so that a change another program makes
+// meanwhile is neither lost nor undone.
 template <typename Change>
 void Update(const std::string& folder, Change change) {
-  IniFile ini(SettingsPath(folder));
+  const std::string path = SettingsPath(folder);
+  const TFileLock lock(path);
+  IniFile ini(path);
   change(ini);
   ini.Save();
+}
+
+// The keys of the options dialog with their sections, in the order of OptionValues.
+struct TOptionKey {
+  const char* Section;
+  const char* Key;
+};
+constexpr TOptionKey kOptionKeys[] = {{kLog, "StopBuildTree"},
+                                      {kReports, "LastDaysToShow"},
+                                      {kReports, "ExcludeSearshFromRef"},
+                                      {kReports, "NotIncludeSingleTracking"},
+                                      {kReports, "TimeZone"}};
+
+std::array<int, std::size(kOptionKeys)> OptionValues(const TOptionSettings& options) {
+  return {options.StopBuildTree, options.LastDaysToShow, options.ExcludeSearshFromRef ? 1 : 0,
+          options.NotIncludeSingleTracking ? 1 : 0, TimeZoneSetting(options)};
 }
 
 }  // namespace
@@ -124,14 +148,17 @@ int TimeZoneSetting(const TOptionSettings& options) {
 }
 
 void WriteOptionSettings(const std::string& folder, const TOptionSettings& options) {
-  const int timeZone = TimeZoneSetting(options);
+  const auto values = OptionValues(options);
   Update(folder, [&](IniFile& ini) {
-    ini.WriteInteger(kLog, "StopBuildTree", options.StopBuildTree);
-    ini.WriteInteger(kReports, "LastDaysToShow", options.LastDaysToShow);
-    ini.WriteBool(kReports, "ExcludeSearshFromRef", options.ExcludeSearshFromRef);
-    ini.WriteBool(kReports, "NotIncludeSingleTracking", options.NotIncludeSingleTracking);
-    ini.WriteInteger(kReports, "TimeZone", timeZone);
+    for (size_t i = 0; i < values.size(); ++i) ini.WriteInteger(kOptionKeys[i].Section, kOptionKeys[i].Key, values[i]);
   });
+}
+
+void WriteOptionSetting(const std::string& folder, const std::string& key, int value) {
+  const auto* option = std::find_if(std::begin(kOptionKeys), std::end(kOptionKeys),
+                                    [&](const TOptionKey& known) { return key == known.Key; });
+  if (option == std::end(kOptionKeys)) throw TarnbeckError("There is no setting \"" + key + "\".");
+  Update(folder, [&](IniFile& ini) { ini.WriteInteger(option->Section, option->Key, value); });
 }
 
 std::string ReadProductUrl(const std::string& folder) {

@@ -78,6 +78,10 @@ TOptionSettings ReadOptionSettings(const std::string& folder);
 // The "TimeZone" value of the dialog's choice.
 int TimeZoneSetting(const TOptionSettings& options);
 void WriteOptionSettings(const std::string& folder, const TOptionSettings& options);
+// Writes one of those settings by its key ("StopBuildTree", "LastDaysToShow", "ExcludeSearshFromRef",
+// "NotIncludeSingleTracking" or "TimeZone"; a switch as 0 or 1) and leaves the others as the file
+// holds them. Throws TarnbeckError for another key.
+void WriteOptionSetting(const std::string& folder, const std::string& key, int value);
 
 // The address the HTML export's credit line links to ("Export", "ProductURL"); empty: no link.
 std::string ReadProductUrl(const std::string& folder);

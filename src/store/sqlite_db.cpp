@@ -79,7 +79,9 @@ TSqliteDb::TSqliteDb(const std::string& path, TSqliteOpen mode) {
   db_.reset(db);  // a handle comes back even on failure and must be closed
   if (code != SQLITE_OK) Fail(db, code);
   sqlite3_extended_result_codes(db, 1);
-  sqlite3_busy_timeout(db, 2000);  // another copy of the program may hold the write lock briefly
+  // Other copies of the program may be writing too: each holds the write lock briefly, but several
+  // may be waiting their turn.
+  sqlite3_busy_timeout(db, 5000);
 }
 
 void TSqliteDb::Execute(const std::string& sql) {

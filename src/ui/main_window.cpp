@@ -502,8 +502,9 @@ void TfrmMain::CreateCentralArea() {
   splitter_ = new QSplitter(Qt::Horizontal, this);
   splitter_->setObjectName(QStringLiteral("Splitter"));
   trackPanel_ = new TTrackPanel(this);
-  connect(trackPanel_, &TTrackPanel::ListEdited, this,
-          [this] { WriteOpenReport([this](TReportDefinition& report) { report.Track = trackPanel_->TrackMemo(); }); });
+  connect(trackPanel_, &TTrackPanel::ListEdited, this, [this](const TTrackListEdit& edit) {
+    WriteOpenReport([&edit](TReportDefinition& report) { report.Track = EditTrackList(report.Track, edit); });
+  });
   connect(trackPanel_->ActiveAction(), &QAction::toggled, this, &TfrmMain::SwitchTracking);
   actShowTrackPanel_ = new QAction(tr("Show &Track panel"), this);
   actShowTrackPanel_->setObjectName(QStringLiteral("actShowTrackPanel"));
@@ -1309,10 +1310,8 @@ void TfrmMain::SaveOpenReportState() {
   const QTreeWidgetItem* siteRoot = siteTree_->Root();
   const std::optional<std::string> siteTree =
       siteRoot != nullptr && siteRoot->childCount() > 0 ? std::optional(siteTree_->StoredForm()) : std::nullopt;
-  WriteOpenReport([&](TReportDefinition& report) {
-    if (trackPanel_->HasList()) report.Track = trackPanel_->TrackMemo();
-    if (siteTree) report.SiteTree = *siteTree;
-  });
+  // The track list is not among it: each edit of it was stored as it was made.
+  if (siteTree) WriteOpenReport([&](TReportDefinition& report) { report.SiteTree = *siteTree; });
 }
 
 void TfrmMain::WriteOpenReport(const std::function<void(TReportDefinition&)>& change) {
@@ -1320,10 +1319,7 @@ void TfrmMain::WriteOpenReport(const std::function<void(TReportDefinition&)>& ch
   // written.
   if (program_ == nullptr || unsavedReport_ || reportName_.empty()) return;
   try {
-    if (!program_->Store().FindReport(reportName_)) return;
-    TReportDefinition report = program_->Store().ReadReport();
-    change(report);
-    program_->Store().WriteReport(report);
+    if (program_->Store().FindReport(reportName_)) program_->Store().UpdateReport(change);
   } catch (const std::exception& error) {
     ShowError(DecodeText(error.what()));
   }

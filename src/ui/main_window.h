@@ -181,8 +181,9 @@ class TfrmMain : public QMainWindow {
 
   void ExitProgram();
   void SaveOpenReportState();
-  // Positions the store on the open report and writes the change into its row; nothing when the
-  // report is no longer in the store.
+  // Positions the store on the open report and makes the change to its row as it is stored now, so
+  // that what other programs changed meanwhile stays; nothing when the report is no longer in the
+  // store.
   void WriteOpenReport(const std::function<void(TReportDefinition&)>& change);
   void WriteViewSettingsNow();
   void ShowError(const QString& text);

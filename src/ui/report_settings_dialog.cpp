@@ -290,7 +290,14 @@ bool TfrmRepSettings::Store(const TReportDefinition& report) {
       store_.InsertReport(report);
     } else {
       if (!store_.FindReport(report_.Name)) throw TarnbeckError("Can not find report");
-      store_.WriteReport(report);
+      // The site tree and the track list are not the dialog's: the main window and other programs
+      // may have changed them since it opened.
+      store_.UpdateReport([&report](TReportDefinition& stored) {
+        TReportDefinition shown = report;
+        shown.SiteTree = stored.SiteTree;
+        shown.Track = stored.Track;
+        stored = shown;
+      });
     }
     filters_->StoreFilters();
     return true;
@@ -348,13 +355,13 @@ void TfrmRepSettings::StoreLogin(const TReportDefinition& login) {
   if (mode_ == TReportSettingsMode::ExistingReport) {
     try {
       if (!store_.FindReport(report_.Name)) return;
-      TReportDefinition stored = store_.ReadReport();
-      stored.FTPSite = login.FTPSite;
-      stored.FTPUserName = login.FTPUserName;
-      stored.FTPPassword = login.FTPPassword;
-      stored.WEBUsername = login.WEBUsername;
-      stored.WEBPassword = login.WEBPassword;
-      store_.WriteReport(stored);
+      store_.UpdateReport([&login](TReportDefinition& stored) {
+        stored.FTPSite = login.FTPSite;
+        stored.FTPUserName = login.FTPUserName;
+        stored.FTPPassword = login.FTPPassword;
+        stored.WEBUsername = login.WEBUsername;
+        stored.WEBPassword = login.WEBPassword;
+      });
     } catch (const std::exception& error) {
       QMessageBox::critical(this, windowTitle(), DecodeText(error.what()));
       return;

@@ -11,7 +11,8 @@
 namespace tarnbeck {
 namespace {
 
-constexpr int kBytesRole = Qt::UserRole;  // the site's text as stored, unless the user changed it
+constexpr int kBytesRole = Qt::UserRole;       // the site's text as stored, unless the user changed it
+constexpr int kTickedRole = Qt::UserRole + 1;  // the tick last told
 
 std::string SiteBytes(const QTreeWidgetItem& item) {
   const QByteArray bytes = item.data(0, kBytesRole).toByteArray();
@@ -24,6 +25,7 @@ QTreeWidgetItem* NewSiteItem(const std::string& text, bool ticked) {
   item->setData(0, kBytesRole, QByteArray::fromStdString(text));
   item->setFlags((item->flags() | Qt::ItemIsUserCheckable) & ~Qt::ItemIsEditable);
   item->setCheckState(0, ticked ? Qt::Checked : Qt::Unchecked);
+  item->setData(0, kTickedRole, ticked);
   item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   return item;
 }
@@ -78,6 +80,7 @@ TTrackPanel::TTrackPanel(QWidget* parent) : QTreeWidget(parent) {
   });
   connect(this, &QTreeWidget::currentItemChanged, this, &TTrackPanel::UpdateActions);
   connect(this, &QTreeWidget::itemChanged, this, &TTrackPanel::UpdateActions);
+  connect(this, &QTreeWidget::itemChanged, this, &TTrackPanel::TickChanged);
   Clear();
 }
 
@@ -129,13 +132,20 @@ void TTrackPanel::UpdateActions() {
   actTrackActive_->setEnabled(actTrackActive_->isChecked() || !TickedSites().empty());
 }
 
+void TTrackPanel::TickChanged(QTreeWidgetItem* item, int column) {
+  const bool ticked = item->checkState(0) == Qt::Checked;
+  if (column != 0 || item->data(0, kTickedRole).toBool() == ticked) return;
+  item->setData(0, kTickedRole, ticked);
+  emit ListEdited({ticked ? TTrackEdit::Tick : TTrackEdit::Untick, SiteBytes(*item)});
+}
+
 void TTrackPanel::AddSite() {
   if (!hasList_) return;
   const QString text = QInputDialog::getText(this, QStringLiteral("Add site"), QStringLiteral("Name"));
   if (text.isEmpty()) return;
   addTopLevelItem(NewSiteItem(text.toStdString(), false));
   UpdateActions();
-  emit ListEdited();
+  emit ListEdited({TTrackEdit::Add, text.toStdString()});
 }
 
 void TTrackPanel::EditSite() {
@@ -145,17 +155,19 @@ void TTrackPanel::EditSite() {
   const QString text = QInputDialog::getText(this, QStringLiteral("Edit site"), QStringLiteral("Name"),
                                              QLineEdit::Normal, item->text(0), &ok);
   if (!ok || text.isEmpty() || text == item->text(0)) return;
+  const std::string old = SiteBytes(*item);
   item->setText(0, text);
   item->setText(1, {});
-  emit ListEdited();
+  emit ListEdited({TTrackEdit::Rename, old, SiteBytes(*item)});
 }
 
 void TTrackPanel::RemoveSite() {
   QTreeWidgetItem* item = currentItem();
   if (item == nullptr) return;
+  const std::string site = SiteBytes(*item);
   delete item;
   UpdateActions();
-  emit ListEdited();
+  emit ListEdited({TTrackEdit::Remove, site});
 }
 
 }  // namespace tarnbeck

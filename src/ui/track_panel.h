@@ -1,12 +1,15 @@
 // The track panel below the report tree: the open report's tracked referring sites, each with a
 // tick and the number of requests it referred, and the commands that edit the list and switch
-// tracking on and off. The panel keeps the list; the main window stores it and does the switching.
+// tracking on and off. The panel keeps the list and tells each edit; the main window stores the edits
+// and does the switching.
 #pragma once
 
 #include <QTreeWidget>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "app/tracking_switch.h"
 
 class QAction;
 class QMenu;
@@ -38,11 +41,13 @@ class TTrackPanel : public QTreeWidget {
   QMenu* ContextMenu() const { return menu_; }
 
  signals:
-  // A site was added, renamed or removed: the list is to be stored.
-  void ListEdited();
+  // A site was added, renamed, removed, ticked or unticked: the edit is to be stored.
+  void ListEdited(const TTrackListEdit& edit);
 
  private:
   void UpdateActions();
+  // Tells a tick the user set or cleared.
+  void TickChanged(QTreeWidgetItem* item, int column);
   void AddSite();
   void EditSite();
   void RemoveSite();

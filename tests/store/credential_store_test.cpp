@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "base/error.h"
 #include "test_support.h"
@@ -43,6 +48,57 @@ TEST(CredentialStore, RefusesALinkOrFolder) {
   std::filesystem::create_directory(dir.Path("folder"));
   EXPECT_THROW(TFileCredentialStore(dir.Path("link")), TarnbeckError);
   EXPECT_THROW(TFileCredentialStore(dir.Path("folder")), TarnbeckError);
+}
+
+// The link is not followed, and the message says so in the user's terms, for writing and reading.
+TEST(CredentialStore, ALinkIsToldAsSuch) {
+  test::TTempDir dir;
+  std::filesystem::create_symlink(dir.Write("elsewhere", ""), dir.Path("credentials"));
+  for (const TStoreAccess access : {TStoreAccess::ReadWrite, TStoreAccess::ReadOnly}) {
+    try {
+      TFileCredentialStore store(dir.Path("credentials"), access);
+      ADD_FAILURE() << "the link was used";
+    } catch (const TarnbeckError& error) {
+      EXPECT_EQ(std::string(error.what()), "The password file \"" + dir.Path("credentials") +
+                                               "\" is a symbolic link; Tarnbeck does not follow it. Replace it "
+                                               "with a regular file.");
+    }
+  }
+}
+
+// Programs changing the file at once take turns: each reads what the one before wrote.
+TEST(CredentialStore, WritersAtOnceLoseNoPassword) {
+  test::TTempDir dir;
+  const std::string path = dir.Path("credentials");
+  constexpr int kWriters = 4;
+  constexpr int kEach = 10;
+  std::vector<std::unique_ptr<TFileCredentialStore>> stores;
+  for (int w = 0; w < kWriters; ++w) stores.push_back(std::make_unique<TFileCredentialStore>(path));
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([&stores, w] {
+      for (int id = w * kEach; id < (w + 1) * kEach; ++id)
+        stores[w]->Set(id, TCredentialKind::Ftp, "pass-" + std::to_string(id));
+    });
+  for (std::thread& writer : writers) writer.join();
+  for (int id = 0; id < kWriters * kEach; ++id)
+    EXPECT_EQ(stores[0]->Get(id, TCredentialKind::Ftp), "pass-" + std::to_string(id));
+}
+
+// The temporary copy a crashed writer left holds passwords: it goes when the file is next opened for
+// writing, unless its writer is still at work.
+TEST(CredentialStore, CopiesLeftByEndedWritersAreRemoved) {
+  test::TTempDir dir;
+  // No process can have an id as high as the first; the second is the test's parent, still running.
+  const std::string ended = dir.Write("credentials.999999999-0.~xx", "1\tftp\tleft-secret\n");
+  const std::string running = dir.Write("credentials." + std::to_string(getppid()) + "-0.~xx", "");
+  const std::string other = dir.Write("settings.999999999-0.~xx", "");
+  TFileCredentialStore reader(dir.Path("credentials"), TStoreAccess::ReadOnly);
+  EXPECT_TRUE(std::filesystem::exists(ended)) << "reading removes nothing";
+  TFileCredentialStore writer(dir.Path("credentials"));
+  EXPECT_FALSE(std::filesystem::exists(ended));
+  EXPECT_TRUE(std::filesystem::exists(running));
+  EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 // A reading command creates and changes nothing, and still refuses a file that is not ours.

@@ -1,6 +1,9 @@
 #include "store/report_store.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <tuple>
@@ -342,6 +345,77 @@ TEST_F(ReportStore, ACommitThatFailsLeavesThePasswordsAsTheyWere) {
   EXPECT_EQ(credentials_.Get(id, TCredentialKind::Ftp), "after");
 }
 
+// The password goes first and the row only after it: a password that cannot be written (the disk is
+// full) leaves no report without it, neither a new one nor a changed one.
+TEST_F(ReportStore, APasswordThatCannotBeWrittenLeavesTheReportsAsTheyWere) {
+  dm_.InsertReport(Named("Kept"));
+  // Another report's long password makes every rewrite of the password file larger than the limit.
+  credentials_.Set(999, TCredentialKind::Web, std::string(128 * 1024, 'x'));
+  TReportDefinition changed = Named("Kept");
+  changed.Domain = "changed.example";
+  changed.FTPPassword = "changed-secret";
+  TReportDefinition added = Named("Added");
+  added.FTPPassword = "added-secret";
+  {
+    const test::TFileSizeLimit limit(48 * 1024);
+    EXPECT_THROW(dm_.WriteReport(changed), TarnbeckError);
+    EXPECT_THROW(dm_.InsertReport(added), TarnbeckError);
+  }
+  EXPECT_EQ(ListedNames(), std::vector<std::string>{"Kept"});
+  ASSERT_TRUE(dm_.FindReport("Kept"));
+  EXPECT_EQ(dm_.ReadReport().Domain, "");
+  EXPECT_EQ(dm_.ReadReport().FTPPassword, "");
+}
+
+// A filters table outliving its reports table: the new reports get IDs of their own, not the IDs of
+// the old reports whose filters are still there.
+TEST_F(ReportStore, NewIdsStayAboveTheFiltersOfOldReports) {
+  for (const char* name : {"Old one", "Old two"}) {
+    dm_.InsertReport(Named(name));
+    dm_.WriteFilter(true, TFilterData{});
+  }
+  const int32_t oldTwo = dm_.CurrentReportId();
+  std::filesystem::remove(dir_.Path(kReportsFileName));
+  CreateDbTables(dir_.Dir());
+  dm_.Open();
+
+  EXPECT_GT(dm_.InsertReport(Named("New")), oldTwo);
+  EXPECT_TRUE(dm_.ReportFilters().empty());
+  const int32_t next = dm_.InsertReport(Named("Newer"));
+  EXPECT_TRUE(dm_.ReportFilters().empty());
+  dm_.DeleteReport();
+  EXPECT_GT(dm_.InsertReport(Named("After a delete")), next) << "an ID is never handed out twice";
+}
+
+// Reading, changing and writing back is one transaction: no other program writes in between, so
+// none of its changes is lost.
+TEST_F(ReportStore, UpdatesHoldTheStoreFromReadToWrite) {
+  dm_.InsertReport(Named("Site"));
+  dm_.WriteFilter(true, TFilterData{});
+  TSqliteDb other(dir_.Path(kReportsFileName), TSqliteOpen::ReadWrite);
+  other.Execute("PRAGMA busy_timeout = 0");
+  other.Prepare("ATTACH DATABASE ?1 AS filterdb").BindText(1, dir_.Path(kFiltersFileName)).Run();
+  const auto otherCannotWrite = [&other] {
+    try {
+      other.Execute("BEGIN IMMEDIATE");
+      ADD_FAILURE() << "another program could write";
+    } catch (const TSqliteError& error) {
+      EXPECT_EQ(error.Code(), SQLITE_BUSY) << error.what();
+    }
+  };
+
+  dm_.UpdateReport([&](TReportDefinition& report) {
+    otherCannotWrite();
+    report.Track = "0partner.example\r\n";
+  });
+  dm_.UpdateFilter([&](TFilterData& filter) {
+    otherCannotWrite();
+    filter.Domain = "crawler.example";
+  });
+  EXPECT_EQ(dm_.ReadReport().Track, "0partner.example\r\n");
+  EXPECT_EQ(dm_.ReadFilter().Domain, "crawler.example");
+}
+
 TEST_F(ReportStore, AnIdUsedBeforeDoesNotInheritAPassword) {
   // A password left by a store that was deleted behind the program's back.
   credentials_.Set(1, TCredentialKind::Ftp, "stale");
@@ -382,6 +456,63 @@ TEST(ReportStoreOpen, MissingOrDamagedTablesLeaveTheStoreClosed) {
   EXPECT_TRUE(dm.IsOpen());
   dm.InsertReport(Named("After"));
   EXPECT_TRUE(dm.FindReport("After"));
+}
+
+// A commit over both tables cut short by a crash may leave its super-journal behind. Opening for
+// writing removes those of the two tables and leaves the journals to SQLite.
+TEST(ReportStoreOpen, StaleSuperJournalsAreRemoved) {
+  test::TTempDir dir;
+  CreateDbTables(dir.Dir());
+  // Journals that are there: one of the filters table with nothing to roll back, which SQLite
+  // leaves, and one of a database that is not the store's.
+  const std::string ownJournal = dir.Write("filters.dat-journal", "");
+  const std::string otherJournal = dir.Write("other.dat-journal", "x");
+  const std::string reportsJournal = dir.Path("reports.dat-journal");
+  const struct {
+    const char* Name;
+    std::string Content;  // the journals it lists, each name ending with a NUL
+    bool Kept;
+  } cases[] = {
+      {"reports.dat-mj0A1B2C3D4", reportsJournal + '\0' + dir.Path("gone.dat-journal") + '\0', false},
+      {"reports.dat-mj1A2B3C4D5", "", false},
+      {"reports.dat-mj2B3C4D5E6", reportsJournal + '\0' + ownJournal + '\0', false},
+      {"reports.dat-mj3C4D5E6F7", reportsJournal + '\0' + otherJournal + '\0', true},
+      {"other.dat-mj4D5E6F7A8", "", true},
+  };
+  for (const auto& c : cases) dir.Write(c.Name, c.Content);
+
+  TFileCredentialStore credentials(dir.Path("credentials"), TStoreAccess::ReadOnly);
+  TDM1 dm(dir.Dir(), credentials);
+  dm.Open(TStoreAccess::ReadOnly);
+  for (const auto& c : cases) EXPECT_TRUE(std::filesystem::exists(dir.Path(c.Name))) << c.Name << " reading only";
+  dm.Open();
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(dir.Path(c.Name)), c.Kept) << c.Name;
+  EXPECT_TRUE(std::filesystem::exists(ownJournal));
+  EXPECT_TRUE(std::filesystem::exists(otherJournal));
+}
+
+// A program that ended while writing left a journal to roll back. A reader, which cannot roll it
+// back itself, has it rolled back where the folder may be written, and reads the store as it was.
+TEST(ReportStoreOpen, AReaderAfterAWriteCutShortReadsTheStoreAsItWas) {
+  test::TTempDir dir;
+  CreateDbTables(dir.Dir());
+  TSqliteDb(dir.Path(kReportsFileName), TSqliteOpen::ReadWrite).Execute("INSERT INTO reports (Name) VALUES ('Before')");
+  if (fork() == 0) {
+    // More rows than its cache holds, so that changed pages reach the file before the commit.
+    TSqliteDb writer(dir.Path(kReportsFileName), TSqliteOpen::ReadWrite);
+    writer.Execute(
+        "PRAGMA cache_size = 1; BEGIN IMMEDIATE; UPDATE reports SET Name = 'Half written';"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+        "INSERT INTO reports (Name) SELECT hex(randomblob(100)) FROM n");
+    _exit(0);  // as in a crash: neither commit nor rollback
+  }
+  wait(nullptr);
+  ASSERT_TRUE(std::filesystem::exists(dir.Path("reports.dat-journal")));
+  TFileCredentialStore credentials(dir.Path("credentials"), TStoreAccess::ReadOnly);
+  TDM1 reader(dir.Dir(), credentials);
+  reader.Open(TStoreAccess::ReadOnly);
+  EXPECT_TRUE(reader.FindReport("Before"));
+  EXPECT_EQ(reader.ReportCount(), 1);
 }
 
 TEST(ReportStoreOpen, NewTableFilesAreForTheirOwnerOnly) {

@@ -179,6 +179,31 @@ class ReportSettingsDialogTest : public QObject {
     QVERIFY(filters[0].Enabled);
   }
 
+  // Another program changes the track list and the site tree while the dialog is open: OK stores
+  // what the dialog shows and leaves those as the other program wrote them.
+  void WhatTheDialogDoesNotShowStaysAsOthersWroteIt() {
+    AddReport("Shop");
+    const auto dialog = Open(TReportSettingsMode::ExistingReport);
+    {
+      TFileCredentialStore credentials(test_->Dir().Path("credentials"));
+      TDM1 other(test_->Dir().Dir(), credentials);
+      other.Open();
+      QVERIFY(other.FindReport("Shop"));
+      TReportDefinition report = other.ReadReport();
+      report.Track = "1other.example\r\n0added.example\r\n";
+      report.SiteTree = "docs\r\n/b.html\r\n";
+      other.WriteReport(report);
+    }
+    Type(*dialog, "edDomain", "store.example");
+    Button(*dialog, "btnOK").click();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    QVERIFY(test_->Store().FindReport("Shop"));
+    const TReportDefinition stored = test_->Store().ReadReport();
+    QCOMPARE(stored.Domain, std::string("store.example"));
+    QCOMPARE(stored.Track, std::string("1other.example\r\n0added.example\r\n"));
+    QCOMPARE(stored.SiteTree, std::string("docs\r\n/b.html\r\n"));
+  }
+
   void OkRefusesBadGeneralFields_data() {
     QTest::addColumn<QString>("domain");
     QTest::addColumn<QString>("name");

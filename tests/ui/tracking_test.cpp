@@ -117,6 +117,24 @@ class TrackingTest : public TMainWindowFixture {
     QCOMPARE(StoredTrack(), std::string("1bing\r\n"));
   }
 
+  // Another program changes the track list while the report is open (tarnbeck-cli track add): its
+  // sites stay, the window's own edits go into the list as it is, and closing writes no list.
+  void AnotherProgramsSitesStay() {
+    home_ = std::make_unique<TSampleHome>();
+    SetStoredTrack("0t.co");
+    OpenSample();
+    SetStoredTrack("0t.co\r\n0added.example\r\n");
+    window_->close();
+    QCOMPARE(StoredTrack(), std::string("0t.co\r\n0added.example\r\n"));
+
+    OpenSample();
+    SetStoredTrack("0t.co\r\n0added.example\r\n0later.example\r\n");
+    Panel().topLevelItem(0)->setCheckState(0, Qt::Checked);
+    QCOMPARE(StoredTrack(), std::string("1t.co\r\n0added.example\r\n0later.example\r\n"));
+    window_->close();
+    QCOMPARE(StoredTrack(), std::string("1t.co\r\n0added.example\r\n0later.example\r\n"));
+  }
+
   // "Hide track panel" gives the panel no height, "Show Track panel" its usual one; the height is
   // kept in the settings.
   void PanelHeightIsShownHiddenAndKept() {
