@@ -60,6 +60,7 @@
 #include "ui/program_title.h"
 #include "ui/remote_fetch.h"
 #include "ui/report_build.h"
+#include "ui/report_session.h"
 #include "ui/report_settings_dialog.h"
 #include "ui/report_tree.h"
 #include "ui/save_report_dialog.h"
@@ -123,24 +124,16 @@ QString CaptionLine(const TReportAction& action, const QTreeWidgetItem* node) {
 
 }  // namespace
 
-struct TfrmMain::TBuildRequest {
-  const TReportAction* Action;
-  std::string Page;
-  std::optional<TFilterData> Filter;  // the filtered log list's
-  QElapsedTimer Started;
-};
-
 TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWidget* parent)
     : QMainWindow(parent),
       chooseReport_([this](QWidget* parent, TDM1& store) {
         return SelectReport(store, programFolder_, look_.GetLocale(), parent,
                             [this](const QString& topic) { ShowHelpTopic(this, topic); });
       }),
-      loader_(new TWorkerThread(this)),
-      builder_(new TWorkerThread(this)),
-      exporter_(new TWorkerThread(this)),
+      session_(new TReportSession(this)),
+      fetcher_(new TWorkerThread(this)),
       loadStatus_(new TLoadStatus(this)),
-      remoteFetch_(new TRemoteFetch(*loader_, *this, [this](const QString& topic) { ShowHelpTopic(this, topic); })),
+      remoteFetch_(new TRemoteFetch(*fetcher_, *this, [this](const QString& topic) { ShowHelpTopic(this, topic); })),
       lookup_(new TWorkerThread(this)) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QStringLiteral("Tarnbeck"));
@@ -160,6 +153,9 @@ TfrmMain::TfrmMain(const std::string& executablePath, const Locale& locale, QWid
   CreateStatusBar();
   ClearReportOnShow();
   ChooseView(TReportView::List);
+  // While the store changes on another thread, or is replaced, the log data page shows nothing.
+  connect(session_, &TReportSession::ReadersStopping, this, [this] { logDataView_->SetAnalyzer(nullptr); });
+  connect(session_, &TReportSession::ChangeFailed, this, &TfrmMain::ShowError);
 
   RegisterProgramPath(
       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation).toStdString() + "/tarnbeck",
@@ -422,7 +418,7 @@ void TfrmMain::CreateCentralArea() {
   tree_->setSelectionBehavior(QAbstractItemView::SelectRows);
   tree_->setAllColumnsShowFocus(true);
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* node) { TreeNodeChanged(node); });
-  siteTree_ = new TSiteTree(*tree_, this, look_.GetLocale());
+  siteTree_ = new TSiteTree(*tree_, this, look_.GetLocale(), *session_);
   siteTree_->SetStore([this](const std::string& stored) {
     WriteOpenReport([&stored](TReportDefinition& report) { report.SiteTree = stored; });
   });
@@ -555,8 +551,8 @@ void TfrmMain::CreateStatusBar() {
   btnCancel_->setObjectName(QStringLiteral("btnCancel"));
   btnCancel_->setToolTip(QStringLiteral("Stop loading; the reports show the requests read so far"));
   btnCancel_->hide();
-  connect(btnCancel_, &QPushButton::clicked, loader_, &TWorkerThread::RequestStop);
-  connect(btnCancel_, &QPushButton::clicked, exporter_, &TWorkerThread::RequestStop);
+  connect(btnCancel_, &QPushButton::clicked, fetcher_, &TWorkerThread::RequestStop);
+  connect(btnCancel_, &QPushButton::clicked, session_, &TReportSession::Cancel);
   statusBar()->addWidget(status_, 1);
   statusBar()->addPermanentWidget(lblUnsaved_);
   statusBar()->addPermanentWidget(progress_);
@@ -575,11 +571,13 @@ void TfrmMain::CreateStatusBar() {
           [this](const QString& text) { QMessageBox::warning(this, ProgramTitle(), text); });
 }
 
-bool TfrmMain::Loading() const { return loader_->Busy() || remoteFetch_->Busy(); }
+const TLogAnalyzer* TfrmMain::Analyzer() const { return session_->Analyzer(); }
 
-bool TfrmMain::Building() const { return builder_->Busy(); }
+bool TfrmMain::Loading() const { return session_->Loading() || remoteFetch_->Busy(); }
 
-bool TfrmMain::Exporting() const { return exporter_->Busy(); }
+bool TfrmMain::Building() const { return session_->Building(); }
+
+bool TfrmMain::Exporting() const { return session_->Exporting(); }
 
 void TfrmMain::Start(const QStringList& parameters) {
   bool opened = false;
@@ -635,12 +633,8 @@ void TfrmMain::TakeReport(const TReportDefinition& report, std::vector<TFilterDa
   }
   trackPanel_->ShowActive(false);
   BuildReportTree(*tree_, DecodeText(domain_));
-  logDataView_->SetAnalyzer(nullptr);
-  tracking_.reset();
-  analyzer_.reset();
-  analyzer_ = MakeReportAnalyzer(report, std::move(filters), settings_, programFolder_);
-  tracking_ = std::make_unique<TTrackingSwitch>(*analyzer_);
-  siteTree_->SetReport(analyzer_.get(), DecodeText(domain_), report.SiteTree);
+  session_->Open(MakeReportAnalyzer(report, std::move(filters), settings_, programFolder_));
+  siteTree_->SetReport(DecodeText(domain_), report.SiteTree);
   siteTree_->SetBuildLimit(settings_.StopBuildTree);
   ShowReportState();
 }
@@ -664,18 +658,19 @@ void TfrmMain::SaveAsNamed() {
   const std::optional<TReportDefinition> saved =
       SaveAsNamedReport(program_->Store(), unsaved, this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
   if (!saved) return;
-  // The logs stay loaded. Only the referrer reports read the new domain: what reads the analyzer
-  // stops while it changes, and the report on show runs again.
-  StopReportBuild();
+  // The logs stay loaded. Only the referrer reports read the new domain: the report on show runs
+  // again.
   siteTree_->Stop();
-  TLoadSettings load = analyzer_->Settings();
-  load.Domain = saved->Domain;
-  analyzer_->Configure(std::move(load));
+  session_->Change([domain = saved->Domain](TLogAnalyzer& analyzer) {
+    TLoadSettings load = analyzer.Settings();
+    load.Domain = domain;
+    analyzer.Configure(std::move(load));
+  });
   unsavedReport_.reset();
   reportName_ = saved->Name;
   domain_ = saved->Domain;
   SetSiteRootText(*tree_, DecodeText(domain_));
-  siteTree_->SetReport(analyzer_.get(), DecodeText(domain_), saved->SiteTree);
+  siteTree_->SetReport(DecodeText(domain_), saved->SiteTree);
   siteTree_->Refresh();
   ShowReportState();
   SetStatus(QStringLiteral("Saved as report \"%1\"").arg(DecodeText(reportName_)));
@@ -712,21 +707,26 @@ void TfrmMain::StartLoad(const TReportDefinition& report) {
 void TfrmMain::LoadLogs(const TReportDefinition& report, TFetchedLogs fetched) {
   auto outcome = std::make_shared<TLoadOutcome>();
   outcome->Failures = std::move(fetched.Failures);
-  loader_->Start(
-      [this, analyzer = analyzer_.get(), report, fetched = std::move(fetched.Files), outcome](std::stop_token stop) {
-        loadStatus_->Reset();
-        try {
-          std::vector<std::string> notFound;
-          const TLogFileDataParam files = ReportFileList(report, fetched, &notFound);
-          for (const std::string& path : notFound) outcome->Failures.push_back(NoLogFileMatchesText(path));
-          LoadReportLogs(*analyzer, files, *loadStatus_, stop);
-          CheckLinesRecognised(files, *analyzer);
-          outcome->TrackCounts = TrackSiteCounts(*analyzer, report.Track);
-        } catch (const std::exception& failure) {
-          outcome->Error = failure.what();
-        }
-      },
-      [this, outcome] { LoadDone(*outcome); });
+  try {
+    session_->ChangeInBackground(
+        [this, report, fetched = std::move(fetched.Files), outcome](TLogAnalyzer& analyzer, std::stop_token stop) {
+          loadStatus_->Reset();
+          try {
+            std::vector<std::string> notFound;
+            const TLogFileDataParam files = ReportFileList(report, fetched, &notFound);
+            for (const std::string& path : notFound) outcome->Failures.push_back(NoLogFileMatchesText(path));
+            LoadReportLogs(analyzer, files, *loadStatus_, stop);
+            CheckLinesRecognised(files, analyzer);
+            outcome->TrackCounts = TrackSiteCounts(analyzer, report.Track);
+          } catch (const std::exception& failure) {
+            outcome->Error = failure.what();
+          }
+        },
+        [this, outcome] { LoadDone(*outcome); });
+  } catch (const TarnbeckError& refused) {
+    outcome->Error = refused.what();
+    LoadDone(*outcome);
+  }
 }
 
 void TfrmMain::LoadDone(const TLoadOutcome& outcome) {
@@ -761,40 +761,31 @@ void TfrmMain::ShowGeneral() {
 
 void TfrmMain::SwitchTracking(bool on) {
   trackPanel_->ShowActive(on);
-  if (analyzer_ == nullptr || Loading()) return;
-  // The store changes: nothing may read it meanwhile.
-  StopWork();
-  logDataView_->SetAnalyzer(nullptr);
+  if (Analyzer() == nullptr || Loading()) return;
+  try {
+    session_->SwitchTracking(on, trackPanel_->TickedSites(), [this, on](const std::string& error) {
+      unsetCursor();
+      tree_->setEnabled(true);
+      // The store stays as it was, and so does the switch.
+      if (!error.empty()) UndoTrackingSwitch(on, DecodeText(error));
+      siteTree_->Refresh();
+      ShowGeneral();
+      emit TrackingSwitched();
+    });
+  } catch (const TarnbeckError& refused) {
+    UndoTrackingSwitch(on, DecodeText(refused.what()));
+    return;
+  }
   ClearReportOnShow();
   tree_->setEnabled(false);
   setCursor(Qt::BusyCursor);
-  auto error = std::make_shared<std::string>();
-  loader_->Start(
-      [tracking = tracking_.get(), on, sites = trackPanel_->TickedSites(), error](std::stop_token) {
-        try {
-          // With no ticked site the store stays as it is.
-          if (!on)
-            tracking->Deactivate();
-          else if (!sites.empty())
-            tracking->Activate(sites);
-        } catch (const std::exception& failure) {
-          *error = failure.what();
-        }
-      },
-      [this, on, error] {
-        unsetCursor();
-        tree_->setEnabled(true);
-        if (!error->empty()) {
-          // The store stays as it was, and so does the switch.
-          const QSignalBlocker blocker(trackPanel_->ActiveAction());
-          trackPanel_->ActiveAction()->setChecked(!on);
-          trackPanel_->ShowActive(!on);
-          ShowError(DecodeText(*error));
-        }
-        siteTree_->Refresh();
-        ShowGeneral();
-        emit TrackingSwitched();
-      });
+}
+
+void TfrmMain::UndoTrackingSwitch(bool on, const QString& error) {
+  const QSignalBlocker blocker(trackPanel_->ActiveAction());
+  trackPanel_->ActiveAction()->setChecked(!on);
+  trackPanel_->ShowActive(!on);
+  ShowError(error);
 }
 
 void TfrmMain::SetTrackPanelHeight(int height) {
@@ -803,21 +794,19 @@ void TfrmMain::SetTrackPanelHeight(int height) {
 }
 
 void TfrmMain::StopWork() {
-  loader_->StopAndWait();
   remoteFetch_->Stop();
+  fetcher_->StopAndWait();
   lookup_->StopAndWait();
   siteTree_->Stop();
-  StopReportBuild();
-  exporter_->StopAndWait();
+  session_->Stop();
+  pages_->unsetCursor();
   progress_->hide();
   btnCancel_->hide();
   tree_->setEnabled(true);
 }
 
 void TfrmMain::StopReportBuild() {
-  builder_->StopAndWait();
-  pendingBuild_.reset();
-  currentBuild_.reset();
+  session_->StopBuild();
   pages_->unsetCursor();
 }
 
@@ -844,7 +833,7 @@ void TfrmMain::TreeNodeChanged(QTreeWidgetItem* node) {
     siteTree_->RootSelected();
     return;
   }
-  if (action == nullptr || node == lastRunNode_ || !CanRun(*action) || analyzer_ == nullptr || Loading()) return;
+  if (action == nullptr || node == lastRunNode_ || !CanRun(*action) || Analyzer() == nullptr || Loading()) return;
   lastRunNode_ = node;
   RunAction(*action, node);
 }
@@ -853,9 +842,7 @@ void TfrmMain::RunAction(const TReportAction& action, QTreeWidgetItem* node) {
   Dispatch(action, node);
   if (std::string_view(action.Name) == "actLogData") {
     // A report still being built would cover the page when it ends.
-    pendingBuild_.reset();
-    currentBuild_.reset();
-    builder_->RequestStop();
+    StopReportBuild();
     ShowLogData();
     return;
   }
@@ -880,10 +867,10 @@ void TfrmMain::Dispatch(const TReportAction& action, QTreeWidgetItem* node) {
 void TfrmMain::ShowLogData() {
   reportCode_ = kLogDataCode;
   actFilterLogData_->setEnabled(true);
-  logDataView_->SetAnalyzer(analyzer_.get());
+  logDataView_->SetAnalyzer(Analyzer());
   logDataView_->SetColumnWidths(settings_.LogDataWidths);
   pages_->setCurrentWidget(logDataView_);
-  SetStatus(QString::number(analyzer_ != nullptr ? analyzer_->RequestCount : 0) + QStringLiteral(" lines"));
+  SetStatus(QString::number(Analyzer() != nullptr ? Analyzer()->RequestCount : 0) + QStringLiteral(" lines"));
   UpdateContextActions();
   emit ReportShown();
 }
@@ -914,23 +901,16 @@ void TfrmMain::CopyReport() {
 }
 
 void TfrmMain::ExportReports() {
-  if (analyzer_ == nullptr || Loading() || exporter_->Busy()) return;
+  if (Analyzer() == nullptr || Loading() || Exporting()) return;
   const TExportChoice choice = ChooseExport(this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
   if (choice.Type == kExportView) return;
-  // A report still in work would read the analyzer beside the export; the General report follows it.
-  StopReportBuild();
-  tree_->setEnabled(false);
-  progress_->setRange(0, static_cast<int>(choice.Actions.size()));
-  progress_->setValue(0);
-  progress_->setFormat(QStringLiteral("%v / %m"));
-  progress_->show();
-  btnCancel_->show();
   const TExportRequest request{choice.Actions, choice.Type, choice.FileName,
                                programFolder_.empty() ? std::string() : ReadProductUrl(programFolder_)};
   auto outcome = std::make_shared<TExportOutcome>();
-  exporter_->Start(
-      [this, request, outcome, analyzer = analyzer_.get(), settings = settings_](std::stop_token stop) {
-        *outcome = RunExport(request, look_, *analyzer, ReportContext(settings, stop), [this](const std::string& text) {
+  // A report still in work ends first; the General report follows the export.
+  const bool started = session_->Export(
+      [this, request, outcome, settings = settings_](TLogAnalyzer& analyzer, std::stop_token stop) {
+        *outcome = RunExport(request, look_, analyzer, ReportContext(settings, stop), [this](const std::string& text) {
           QMetaObject::invokeMethod(
               this,
               [this, text = DecodeText(text)] {
@@ -941,6 +921,14 @@ void TfrmMain::ExportReports() {
         });
       },
       [this, outcome] { ExportDone(*outcome); });
+  if (!started) return;
+  pages_->unsetCursor();
+  tree_->setEnabled(false);
+  progress_->setRange(0, static_cast<int>(choice.Actions.size()));
+  progress_->setValue(0);
+  progress_->setFormat(QStringLiteral("%v / %m"));
+  progress_->show();
+  btnCancel_->show();
   ShowReportState();
 }
 
@@ -992,37 +980,21 @@ void TfrmMain::PrintReport(bool preview) {
 }
 
 void TfrmMain::StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter) {
-  pendingBuild_ = std::make_unique<TBuildRequest>(TBuildRequest{&action, page, std::move(filter), {}});
-  pendingBuild_->Started.start();
-  // A report still being built is stopped; its end starts this one.
-  if (builder_->Busy()) {
-    builder_->RequestStop();
-    return;
-  }
-  BuildNext();
-}
-
-void TfrmMain::BuildNext() {
-  std::shared_ptr<TBuildRequest> request = std::move(pendingBuild_);
-  currentBuild_ = request;
+  QElapsedTimer started;
+  started.start();
   auto built = std::make_shared<TBuiltReport>();
-  pages_->setCursor(Qt::BusyCursor);
-  builder_->Start(
-      [this, request, built, analyzer = analyzer_.get(), settings = settings_](std::stop_token stop) {
-        *built =
-            BuildReport(*request->Action, look_, *analyzer,
-                        ReportContext(settings, stop, request->Page, request->Filter ? &*request->Filter : nullptr));
+  // A report still being built is stopped; its end starts this one.
+  const bool building = session_->Build(
+      [this, &action, page, filter = std::move(filter), built, settings = settings_](TLogAnalyzer& analyzer,
+                                                                                     std::stop_token stop) {
+        *built = BuildReport(action, look_, analyzer, ReportContext(settings, stop, page, filter ? &*filter : nullptr));
       },
-      [this, request, built] {
-        if (pendingBuild_ != nullptr) {
-          BuildNext();
-          return;
-        }
+      [this, built, started] {
         pages_->unsetCursor();
-        if (built->Cancelled || request != currentBuild_) return;
         ShowBuiltReport(*built);
-        lastSwitchMs_ = request->Started.elapsed();
+        lastSwitchMs_ = started.elapsed();
       });
+  if (building) pages_->setCursor(Qt::BusyCursor);
 }
 
 void TfrmMain::ShowBuiltReport(TBuiltReport& built) {
@@ -1109,25 +1081,20 @@ void TfrmMain::OpenSelectedAddress(bool domainOnly) {
 
 void TfrmMain::ShowTargetHits() {
   const TVrRow* row = grid_->SelectedRow();
-  if (!ContextStates(reportCode_, row).TargetHits || analyzer_ == nullptr || Loading() || Building()) return;
+  // A report being built goes first.
+  if (!ContextStates(reportCode_, row).TargetHits || Building()) return;
   auto hits = std::make_shared<TTargetHits>();
   auto error = std::make_shared<std::string>();
-  pages_->setCursor(Qt::BusyCursor);
-  builder_->Start(
-      [analyzer = analyzer_.get(), referrer = row->GetText(0), exclude = settings_.ExcludeSearshFromRef, hits,
-       error](std::stop_token) {
+  const bool building = session_->Build(
+      [referrer = row->GetText(0), exclude = settings_.ExcludeSearshFromRef, hits, error](TLogAnalyzer& analyzer,
+                                                                                          std::stop_token) {
         try {
-          *hits = BuildTargetHits(*analyzer, referrer, exclude);
+          *hits = BuildTargetHits(analyzer, referrer, exclude);
         } catch (const std::exception& failure) {
           *error = failure.what();
         }
       },
       [this, hits, error] {
-        // A report chosen meanwhile goes first.
-        if (pendingBuild_ != nullptr) {
-          BuildNext();
-          return;
-        }
         pages_->unsetCursor();
         if (!error->empty()) {
           ShowError(DecodeText(*error));
@@ -1137,24 +1104,29 @@ void TfrmMain::ShowTargetHits() {
         TfrmTargets dialog(*hits, look_, this, [this](const QString& topic) { ShowHelpTopic(this, topic); });
         dialog.exec();
       });
+  if (building) pages_->setCursor(Qt::BusyCursor);
 }
 
 void TfrmMain::ResolveHostNames() {
-  if (analyzer_ == nullptr || Loading()) return;
-  // The names go into the store at the end: nothing may read it meanwhile.
-  StopWork();
-  lookup_->StopAndWait();
-  logDataView_->SetAnalyzer(nullptr);
-  TfrmDNSLookup dialog(*analyzer_, lookupOptions_, this);
-  if (dialog.exec() == QDialog::Accepted)
-    SetStatus(QStringLiteral("DNS Lookup: %1 host names found").arg(dialog.Resolved()));
-  if (!dialog.Error().empty()) ShowError(DecodeText(dialog.Error()));
+  if (Analyzer() == nullptr || Loading()) return;
+  // The names go into the store at the end, on the dialog's thread.
+  try {
+    session_->ChangeInDialog([this](TLogAnalyzer& analyzer) {
+      TfrmDNSLookup dialog(analyzer, lookupOptions_, this);
+      if (dialog.exec() == QDialog::Accepted)
+        SetStatus(QStringLiteral("DNS Lookup: %1 host names found").arg(dialog.Resolved()));
+      if (!dialog.Error().empty()) ShowError(DecodeText(dialog.Error()));
+    });
+  } catch (const TarnbeckError& refused) {
+    ShowError(DecodeText(refused.what()));
+    return;
+  }
   RefreshReportOnShow();
 }
 
 void TfrmMain::RefreshReportOnShow() {
   if (reportCode_ == kLogDataCode) {
-    logDataView_->SetAnalyzer(analyzer_.get());
+    logDataView_->SetAnalyzer(Analyzer());
     return;
   }
   lastRunNode_ = nullptr;
@@ -1170,9 +1142,9 @@ void TfrmMain::OpenWhoIs(const QString& address) {
 std::string TfrmMain::SelectedAddress(int column, std::optional<size_t>* line) const {
   if (reportCode_ == kLogDataCode) {
     const int row = logDataView_->currentIndex().row();
-    if (analyzer_ == nullptr || row < 0) return {};
+    if (Analyzer() == nullptr || row < 0) return {};
     if (line != nullptr) *line = static_cast<size_t>(row);
-    return analyzer_->RequestFieldText(0, static_cast<size_t>(row));
+    return Analyzer()->RequestFieldText(0, static_cast<size_t>(row));
   }
   const TVrRow* row = grid_->SelectedRow();
   return row != nullptr && column < row->CellCount() ? row->GetText(column) : std::string();
@@ -1224,10 +1196,13 @@ void TfrmMain::LookUpSelectedHost() {
   StartHostLookup(address, btnDNSLookup_, [this, address, line](const std::optional<std::string>& name) {
     if (!name) return;
     if (line) {
-      // The store changes: a report being built would read it meanwhile.
-      StopReportBuild();
-      analyzer_->SetHostName(*line, *name);
-      logDataView_->viewport()->update();
+      // The store changes once nothing reads it: after an export or a load in work.
+      session_->Change([this, line = *line, address, name = *name](TLogAnalyzer& analyzer) {
+        // A tracking switch meanwhile may have given the line to another request.
+        if (line >= static_cast<size_t>(analyzer.RequestCount) || analyzer.RequestFieldText(0, line) != address) return;
+        analyzer.SetHostName(line, name);
+        logDataView_->viewport()->update();
+      });
       return;
     }
     for (int r = 0; r < grid_->Rows().Count(); ++r)
@@ -1263,13 +1238,13 @@ void TfrmMain::ShowOptions() {
   const int panelLeftWidth = settings_.PanelLeftWidth;
   settings_ = ReadSettings(programFolder_, settings_.LogDataWidths);
   settings_.PanelLeftWidth = panelLeftWidth;
-  // A load or a build in work reads the analyzer's settings: the tracking choice then waits for the
-  // next opening. A new time zone always does.
-  if (analyzer_ != nullptr && !Loading() && !Building()) {
-    TLoadSettings load = analyzer_->Settings();
-    load.SkipSingleHitTracking = settings_.NotIncludeSingleTracking;
-    analyzer_->Configure(std::move(load));
-  }
+  // The tracking choice reaches the analyzer once nothing reads it: after an export or a load in
+  // work. A new time zone waits for the next opening.
+  session_->Change([skip = settings_.NotIncludeSingleTracking](TLogAnalyzer& analyzer) {
+    TLoadSettings load = analyzer.Settings();
+    load.SkipSingleHitTracking = skip;
+    analyzer.Configure(std::move(load));
+  });
   RunTableReportAgain();
 }
 
@@ -1299,9 +1274,7 @@ void TfrmMain::closeEvent(QCloseEvent* event) {
   StopWork();
   SaveOpenReportState();
   WriteViewSettingsNow();
-  logDataView_->SetAnalyzer(nullptr);
-  tracking_.reset();
-  analyzer_.reset();
+  session_->Close();
   event->accept();
 }
 

@@ -42,9 +42,9 @@ class TLogAnalyzer;
 class TLogDataView;
 class TProgramStore;
 class TRemoteFetch;
+class TReportSession;
 class TSiteTree;
 class TTrackPanel;
-class TTrackingSwitch;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
@@ -82,7 +82,7 @@ class TfrmMain : public QMainWindow {
   // The open report's name; empty while the open report is unsaved.
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
-  const TLogAnalyzer* Analyzer() const { return analyzer_.get(); }
+  const TLogAnalyzer* Analyzer() const;
   TVrTree* ReportGrid() const { return grid_.get(); }
   const TChartModel& Chart() const { return *chart_; }
   TReportView View() const { return view_; }
@@ -102,7 +102,6 @@ class TfrmMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct TBuildRequest;
   // What a load leaves for the window: the error that ended it, or the files it could not fetch
   // or find.
   struct TLoadOutcome {
@@ -134,6 +133,8 @@ class TfrmMain : public QMainWindow {
   // Selects the first node of the report tree, which runs the General report.
   void ShowGeneral();
   void SwitchTracking(bool on);
+  // The switch shows again what it showed before on, which failed or was refused with error.
+  void UndoTrackingSwitch(bool on, const QString& error);
   void SetTrackPanelHeight(int height);
   void ClearReportOnShow();
 
@@ -148,7 +149,6 @@ class TfrmMain : public QMainWindow {
   // The report on show: the chart with the Graph view chosen, else the grid titled with the caption line.
   void PrintReport(bool preview);
   void StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter = {});
-  void BuildNext();
   void ShowBuiltReport(TBuiltReport& built);
 
   void ChooseView(TReportView view);
@@ -196,26 +196,21 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TChartModel> chart_;
   std::string viewHtml_;
   bool htmlCurrent_ = false;  // the HTML view holds viewHtml_
-  std::unique_ptr<TLogAnalyzer> analyzer_;
   std::string reportName_;
   std::string domain_;
   std::optional<TReportDefinition> unsavedReport_;  // the open report while it is not in the store
-  std::unique_ptr<TTrackingSwitch> tracking_;       // of analyzer_, which it outlives not
   std::string loadingTrack_;  // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
   TReverseLookupOptions lookupOptions_;
-  std::unique_ptr<TBuildRequest> pendingBuild_;  // the report to build once the one in work has ended
-  std::shared_ptr<TBuildRequest> currentBuild_;  // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
 
-  TWorkerThread* loader_;
-  TWorkerThread* builder_;
-  TWorkerThread* exporter_;
+  TReportSession* session_;  // the analyzer and the threads that read and change it
+  TWorkerThread* fetcher_;
   TLoadStatus* loadStatus_;
-  TRemoteFetch* remoteFetch_;  // the telnet script and downloads before a load, on loader_
+  TRemoteFetch* remoteFetch_;  // the telnet script and downloads before a load, on fetcher_
   TFilterData adHocFilter_;    // the filter of "Filter Log Data", kept while the program runs
 
   QTreeWidget* tree_ = nullptr;
