@@ -1,6 +1,9 @@
 // The main window: start-up, the command line, opening a report (its logs load on a worker thread
 // with progress and Cancel in the status bar), the report tree built from the report catalog, the
 // report dispatch, and the views of the report on show (List, HTML, Graph and the Log Data page).
+// The open report's analyzer and the threads that use it belong to the report session. The class
+// is written in files by concern: main_window.cpp (start, the open report's state, options, end),
+// main_window_actions.cpp, _layout, _load, _reports, _export and _lookups.
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fetch_remote_logs.h"
@@ -110,7 +114,17 @@ class TfrmMain : public QMainWindow {
     std::vector<int32_t> TrackCounts;  // the referral count of each site of the track list
   };
 
+  // The report on show when it is the Log Data page.
+  static constexpr int kLogDataCode = 9;
+
   void CreateActions();
+  void CreateViewActions();
+  // Enables each action that has a rule for it by that rule.
+  void UpdateActionStates();
+  bool StoredReportOpen() const;
+  bool CanSaveNamed() const;
+  bool LogsLoaded() const { return logsLoaded_; }
+  bool LogDataDispatched() const { return logDataDispatched_; }
   void CreateMenus();
   void CreateToolBar();
   void CreateCentralArea();
@@ -148,6 +162,9 @@ class TfrmMain : public QMainWindow {
   void ExportDone(TExportOutcome& outcome);
   // The report on show: the chart with the Graph view chosen, else the grid titled with the caption line.
   void PrintReport(bool preview);
+  void SetUpPrinter();
+  // Made on first use; keeps the printer set-up while the program runs.
+  QPrinter& Printer();
   void StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter = {});
   void ShowBuiltReport(TBuiltReport& built);
 
@@ -201,6 +218,8 @@ class TfrmMain : public QMainWindow {
   std::optional<TReportDefinition> unsavedReport_;  // the open report while it is not in the store
   std::string loadingTrack_;  // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
+  bool logsLoaded_ = false;         // the open report's logs loaded without an error
+  bool logDataDispatched_ = false;  // the report chosen last shows the log data
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
@@ -244,7 +263,7 @@ class TfrmMain : public QMainWindow {
   QAction* actPrint_ = nullptr;
   QAction* actPrintPreview_ = nullptr;
   QAction* actPrinterSetup_ = nullptr;
-  std::unique_ptr<QPrinter> printer_;  // made on first use; keeps the printer set-up while the program runs
+  std::unique_ptr<QPrinter> printer_;
   QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;
   QAction* actViewHTML_ = nullptr;
@@ -264,6 +283,7 @@ class TfrmMain : public QMainWindow {
   TWorkerThread* lookup_;  // the look-up of one address
   QAction* actHelp_ = nullptr;
   QAction* actAbout_ = nullptr;
+  std::vector<std::pair<QAction*, bool (TfrmMain::*)() const>> enabledWhen_;  // the rule of each action that has one
 };
 
 }  // namespace tarnbeck
