@@ -1,6 +1,9 @@
 // The main window: start-up, the command line, opening a report (its logs load on a worker thread
 // with progress and Cancel in the status bar), the report tree built from the report catalog, the
 // report dispatch, and the views of the report on show (List, HTML, Graph and the Log Data page).
+// The open report's analyzer and the threads that use it belong to the report session. The class
+// is written in files by concern: main_window.cpp (start, the open report's state, options, end),
+// main_window_actions.cpp, _layout, _load, _reports, _export and _lookups.
 #pragma once
 
 #include <QMainWindow>
@@ -9,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/fetch_remote_logs.h"
@@ -42,9 +46,9 @@ class TLogAnalyzer;
 class TLogDataView;
 class TProgramStore;
 class TRemoteFetch;
+class TReportSession;
 class TSiteTree;
 class TTrackPanel;
-class TTrackingSwitch;
 class TVrGrid;
 class TWorkerThread;
 struct TBuiltReport;
@@ -82,7 +86,7 @@ class TfrmMain : public QMainWindow {
   // The open report's name; empty while the open report is unsaved.
   const std::string& ReportName() const { return reportName_; }
   int ReportCode() const { return reportCode_; }
-  const TLogAnalyzer* Analyzer() const { return analyzer_.get(); }
+  const TLogAnalyzer* Analyzer() const;
   TVrTree* ReportGrid() const { return grid_.get(); }
   const TChartModel& Chart() const { return *chart_; }
   TReportView View() const { return view_; }
@@ -102,7 +106,6 @@ class TfrmMain : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  struct TBuildRequest;
   // What a load leaves for the window: the error that ended it, or the files it could not fetch
   // or find.
   struct TLoadOutcome {
@@ -111,7 +114,17 @@ class TfrmMain : public QMainWindow {
     std::vector<int32_t> TrackCounts;  // the referral count of each site of the track list
   };
 
+  // The report on show when it is the Log Data page.
+  static constexpr int kLogDataCode = 9;
+
   void CreateActions();
+  void CreateViewActions();
+  // Enables each action that has a rule for it by that rule.
+  void UpdateActionStates();
+  bool StoredReportOpen() const;
+  bool CanSaveNamed() const;
+  bool LogsLoaded() const { return logsLoaded_; }
+  bool LogDataDispatched() const { return logDataDispatched_; }
   void CreateMenus();
   void CreateToolBar();
   void CreateCentralArea();
@@ -134,6 +147,8 @@ class TfrmMain : public QMainWindow {
   // Selects the first node of the report tree, which runs the General report.
   void ShowGeneral();
   void SwitchTracking(bool on);
+  // The switch shows again what it showed before on, which failed or was refused with error.
+  void UndoTrackingSwitch(bool on, const QString& error);
   void SetTrackPanelHeight(int height);
   void ClearReportOnShow();
 
@@ -147,8 +162,10 @@ class TfrmMain : public QMainWindow {
   void ExportDone(TExportOutcome& outcome);
   // The report on show: the chart with the Graph view chosen, else the grid titled with the caption line.
   void PrintReport(bool preview);
+  void SetUpPrinter();
+  // Made on first use; keeps the printer set-up while the program runs.
+  QPrinter& Printer();
   void StartBuild(const TReportAction& action, const std::string& page, std::optional<TFilterData> filter = {});
-  void BuildNext();
   void ShowBuiltReport(TBuiltReport& built);
 
   void ChooseView(TReportView view);
@@ -197,26 +214,23 @@ class TfrmMain : public QMainWindow {
   std::unique_ptr<TChartModel> chart_;
   std::string viewHtml_;
   bool htmlCurrent_ = false;  // the HTML view holds viewHtml_
-  std::unique_ptr<TLogAnalyzer> analyzer_;
   std::string reportName_;
   std::string domain_;
   std::optional<TReportDefinition> unsavedReport_;  // the open report while it is not in the store
-  std::unique_ptr<TTrackingSwitch> tracking_;       // of analyzer_, which it outlives not
   std::string loadingTrack_;  // the track list read with the report, taken once its logs are loaded
   int reportCode_ = 0;
+  bool logsLoaded_ = false;         // the open report's logs loaded without an error
+  bool logDataDispatched_ = false;  // the report chosen last shows the log data
   QTreeWidgetItem* lastRunNode_ = nullptr;
   TReportView view_ = TReportView::List;
   TChooseReport chooseReport_;
   TReverseLookupOptions lookupOptions_;
-  std::unique_ptr<TBuildRequest> pendingBuild_;  // the report to build once the one in work has ended
-  std::shared_ptr<TBuildRequest> currentBuild_;  // the report in work, shown when it ends
   long long lastSwitchMs_ = 0;
 
-  TWorkerThread* loader_;
-  TWorkerThread* builder_;
-  TWorkerThread* exporter_;
+  TReportSession* session_;  // the analyzer and the threads that read and change it
+  TWorkerThread* fetcher_;
   TLoadStatus* loadStatus_;
-  TRemoteFetch* remoteFetch_;  // the telnet script and downloads before a load, on loader_
+  TRemoteFetch* remoteFetch_;  // the telnet script and downloads before a load, on fetcher_
   TFilterData adHocFilter_;    // the filter of "Filter Log Data", kept while the program runs
 
   QTreeWidget* tree_ = nullptr;
@@ -250,7 +264,7 @@ class TfrmMain : public QMainWindow {
   QAction* actPrint_ = nullptr;
   QAction* actPrintPreview_ = nullptr;
   QAction* actPrinterSetup_ = nullptr;
-  std::unique_ptr<QPrinter> printer_;  // made on first use; keeps the printer set-up while the program runs
+  std::unique_ptr<QPrinter> printer_;
   QAction* actFilterLogData_ = nullptr;
   QAction* actViewList_ = nullptr;
   QAction* actViewHTML_ = nullptr;
@@ -270,6 +284,7 @@ class TfrmMain : public QMainWindow {
   TWorkerThread* lookup_;  // the look-up of one address
   QAction* actHelp_ = nullptr;
   QAction* actAbout_ = nullptr;
+  std::vector<std::pair<QAction*, bool (TfrmMain::*)() const>> enabledWhen_;  // the rule of each action that has one
 };
 
 }  // namespace tarnbeck

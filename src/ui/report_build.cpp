@@ -4,6 +4,7 @@
 
 #include "app/export_reports.h"
 #include "app/run_report.h"
+#include "base/date_time.h"
 #include "base/error.h"
 #include "grid/html_writer.h"
 
@@ -32,6 +33,11 @@ TBuiltReport NewReport(const TReportAction& action, const TVrTree& look) {
 }
 
 }  // namespace
+
+TReportContext ReportContext(const TMainSettings& settings, std::stop_token stop, std::string page,
+                             const TFilterData* filter) {
+  return {Now(), settings.LastDaysToShow, std::move(page), settings.ExcludeSearshFromRef, filter, std::move(stop)};
+}
 
 TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TLogAnalyzer& analyzer,
                          const TReportContext& context) {

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "grid/chart_model.h"
 #include "grid/report_document.h"
 #include "grid/vr_tree.h"
+#include "store/settings.h"
 
 namespace tarnbeck {
 
@@ -26,6 +28,10 @@ struct TBuiltReport {
   std::string Error;  // the message of a failure
   long long Ms = 0;   // build time
 };
+
+// The context of a report built now with the settings' period and referrer rule.
+TReportContext ReportContext(const TMainSettings& settings, std::stop_token stop, std::string page = {},
+                             const TFilterData* filter = nullptr);
 
 // look: formats, locale, options and colours of the new grid.
 TBuiltReport BuildReport(const TReportAction& action, const TVrTree& look, TLogAnalyzer& analyzer,

@@ -14,6 +14,7 @@
 #include "core/site_tree.h"
 #include "store/memo_codec.h"
 #include "ui/program_title.h"
+#include "ui/report_session.h"
 #include "ui/report_tree.h"
 #include "ui/text_decode.h"
 #include "ui/worker_thread.h"
@@ -95,8 +96,13 @@ int SiteNodeImage(const QTreeWidgetItem& node) {
   return image.isValid() ? image.toInt() : kNewItemImage;
 }
 
-TSiteTree::TSiteTree(QTreeWidget& tree, QWidget* dialogParent, const Locale& locale)
-    : QObject(&tree), tree_(tree), dialogParent_(dialogParent), locale_(locale), worker_(new TWorkerThread(this)) {
+TSiteTree::TSiteTree(QTreeWidget& tree, QWidget* dialogParent, const Locale& locale, TReportSession& session)
+    : QObject(&tree),
+      tree_(tree),
+      dialogParent_(dialogParent),
+      locale_(locale),
+      session_(session),
+      worker_(new TWorkerThread(this)) {
   menu_ = new QMenu(&tree_);
   menu_->setObjectName(QStringLiteral("popTree"));
   actAddAfter_ = menu_->addAction(tr("Add &after"), this, [this] { AddNode(false); });
@@ -133,13 +139,13 @@ TSiteTree::TSiteTree(QTreeWidget& tree, QWidget* dialogParent, const Locale& loc
   connect(&tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
     if (column == 0 && IsSiteNode(item)) StoreEdits();
   });
+  connect(&session_, &TReportSession::ReadersStopping, this, &TSiteTree::Stop);
 }
 
 TSiteTree::~TSiteTree() { worker_->StopAndWait(); }
 
-void TSiteTree::SetReport(const TLogAnalyzer* analyzer, const QString& domain, std::string stored) {
+void TSiteTree::SetReport(const QString& domain, std::string stored) {
   Stop();
-  analyzer_ = analyzer;
   domain_ = domain;
   stored_ = std::move(stored);
   tree_.setColumnHidden(1, true);
@@ -155,22 +161,22 @@ QTreeWidgetItem* TSiteTree::Root() const {
 bool TSiteTree::Busy() const { return worker_->Busy(); }
 
 void TSiteTree::Stop() {
-  worker_->StopAndWait();
+  session_.StopBeside(*worker_);
   tree_.unsetCursor();
 }
 
 void TSiteTree::Refresh() { RunRefresh(stored_, {}); }
 
 void TSiteTree::RunRefresh(std::string stored, const QString& message) {
-  if (Root() == nullptr || analyzer_ == nullptr) return;
+  if (Root() == nullptr) return;
   Stop();
   auto root = std::make_shared<TSiteNode>(domain_.toStdString());
   auto error = std::make_shared<std::string>();
-  tree_.setCursor(Qt::BusyCursor);
-  worker_->Start(
-      [analyzer = analyzer_, root, error, stored = std::move(stored)](std::stop_token) {
+  const bool reading = session_.ReadBeside(
+      *worker_,
+      [root, error, stored = std::move(stored)](const TLogAnalyzer& analyzer, std::stop_token) {
         try {
-          RefreshSiteTree(*analyzer, *root, ReadMemoLines(stored));
+          RefreshSiteTree(analyzer, *root, ReadMemoLines(stored));
         } catch (const std::exception& failure) {
           *error = failure.what();
         }
@@ -182,19 +188,20 @@ void TSiteTree::RunRefresh(std::string stored, const QString& message) {
         if (!error->empty()) QMessageBox::critical(dialogParent_, ProgramTitle(), DecodeText(*error));
         emit Refreshed();
       });
+  if (reading) tree_.setCursor(Qt::BusyCursor);
 }
 
 void TSiteTree::Build() {
-  if (Root() == nullptr || analyzer_ == nullptr) return;
+  if (Root() == nullptr) return;
   Stop();
   auto built = std::make_shared<std::string>();
   auto message = std::make_shared<std::string>();
-  tree_.setCursor(Qt::BusyCursor);
-  worker_->Start(
-      [analyzer = analyzer_, domain = domain_.toStdString(), limit = buildLimit_, locale = locale_, built,
-       message](std::stop_token) {
+  const bool reading = session_.ReadBeside(
+      *worker_,
+      [domain = domain_.toStdString(), limit = buildLimit_, locale = locale_, built, message](
+          const TLogAnalyzer& analyzer, std::stop_token) {
         TSiteNode root(domain);
-        *message = BuildSiteTree(*analyzer, root, limit);
+        *message = BuildSiteTree(analyzer, root, limit);
         SortSiteTree(root, locale);
         *built = WriteMemoLines(SaveSiteTree(root));
       },
@@ -204,11 +211,18 @@ void TSiteTree::Build() {
         // The message box knows line breaks, not carriage returns.
         RunRefresh(stored_, DecodeText(*message).replace(u'\r', u'\n'));
       });
+  if (!reading) {
+    QMessageBox::information(dialogParent_, ProgramTitle(),
+                             QStringLiteral("The requests are being loaded or changed. Build the site tree once that "
+                                            "has ended."));
+    return;
+  }
+  tree_.setCursor(Qt::BusyCursor);
 }
 
 void TSiteTree::RootSelected() {
   const QTreeWidgetItem* root = Root();
-  if (root == nullptr || root->childCount() > 0 || analyzer_ == nullptr || Busy()) return;
+  if (root == nullptr || root->childCount() > 0 || session_.Analyzer() == nullptr || Busy()) return;
   if (QMessageBox::question(dialogParent_, ProgramTitle(), QStringLiteral("Build site Tree?"),
                             QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
     Build();
@@ -246,7 +260,7 @@ void TSiteTree::UpdateEditActions() {
   actAddChild_->setEnabled(siteNode || (node != nullptr && node == Root()));
   actRename_->setEnabled(siteNode);
   actDelete_->setEnabled(siteNode);
-  actBuildSiteTree_->setEnabled(Root() != nullptr && analyzer_ != nullptr);
+  actBuildSiteTree_->setEnabled(Root() != nullptr && session_.Analyzer() != nullptr);
 }
 
 void TSiteTree::AddNode(bool asChild) {

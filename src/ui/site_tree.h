@@ -19,7 +19,7 @@ class QTreeWidgetItem;
 
 namespace tarnbeck {
 
-class TLogAnalyzer;
+class TReportSession;
 class TSiteNode;
 class TWorkerThread;
 
@@ -32,13 +32,14 @@ class TSiteTree : public QObject {
   Q_OBJECT
 
  public:
-  // locale: how sibling names compare when a build sorts them.
-  TSiteTree(QTreeWidget& tree, QWidget* dialogParent, const Locale& locale);
+  // locale: how sibling names compare when a build sorts them. The requests are read beside the
+  // reports of session, whose analyzer is the open report's.
+  TSiteTree(QTreeWidget& tree, QWidget* dialogParent, const Locale& locale, TReportSession& session);
   ~TSiteTree() override;
 
-  // The open report: its analyzer (null: none loaded), its domain and the stored form of its tree
-  // (the "SiteTree" field). Nothing is shown until Refresh.
-  void SetReport(const TLogAnalyzer* analyzer, const QString& domain, std::string stored);
+  // The open report: its domain and the stored form of its tree (the "SiteTree" field). Nothing is
+  // shown until Refresh.
+  void SetReport(const QString& domain, std::string stored);
   // The most requests a build takes, less one (the "StopBuildTree" setting).
   void SetBuildLimit(int limit) { buildLimit_ = limit; }
   // Where the stored form goes after a build and after every edit: the report's "SiteTree" field.
@@ -78,8 +79,8 @@ class TSiteTree : public QObject {
   QTreeWidget& tree_;
   QWidget* dialogParent_;
   Locale locale_;
+  TReportSession& session_;
   TWorkerThread* worker_;
-  const TLogAnalyzer* analyzer_ = nullptr;
   QString domain_;
   std::string stored_;
   int buildLimit_ = 5000;

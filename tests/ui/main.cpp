@@ -32,6 +32,7 @@ constexpr TSuite kSuites[] = {
     {"Tracking", RunTrackingTests},
     {"TargetsDialog", RunTargetsDialogTests},
     {"HostLookup", RunHostLookupTests},
+    {"ReportSession", RunReportSessionTests},
     {"RemoteFetch", RunRemoteFetchTests},
 };
 

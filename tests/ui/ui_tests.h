@@ -20,6 +20,7 @@ int RunSiteTreeTests(int argc, char** argv);
 int RunTrackingTests(int argc, char** argv);
 int RunTargetsDialogTests(int argc, char** argv);
 int RunHostLookupTests(int argc, char** argv);
+int RunReportSessionTests(int argc, char** argv);
 int RunRemoteFetchTests(int argc, char** argv);
 
 }  // namespace tarnbeck::test
